@@ -1,0 +1,76 @@
+#include "engine/core/Log.h"
+
+#include <cstdio>
+#include <fstream>
+#include <memory>
+
+namespace Engine {
+namespace {
+
+LogCapture* g_capture = nullptr;
+LogLevel g_stderrLevel = LogLevel::Info;
+std::unique_ptr<std::ofstream> g_file;
+
+const char* LevelName(LogLevel level) {
+    switch (level) {
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
+    }
+    return "?";
+}
+
+}  // namespace
+
+void Log(LogLevel level, std::string_view text) {
+    if (g_file) {
+        *g_file << '[' << LevelName(level) << "] " << text << '\n';
+        g_file->flush();
+    }
+    if (g_capture) {
+        g_capture->lines_.push_back({level, std::string(text)});
+        return;
+    }
+    if (level >= g_stderrLevel) {
+        std::fprintf(stderr, "[%s] %.*s\n", LevelName(level), static_cast<int>(text.size()),
+                     text.data());
+    }
+}
+
+void SetLogFile(const std::filesystem::path& path) {
+    g_file.reset();
+    if (!path.empty()) {
+        g_file = std::make_unique<std::ofstream>(path, std::ios::app);
+    }
+}
+
+void SetStderrLevel(LogLevel minimum) { g_stderrLevel = minimum; }
+
+LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
+
+LogCapture::~LogCapture() { g_capture = outer_; }
+
+bool LogCapture::Has(LogLevel level, std::string_view text) const {
+    for (const auto& line : lines_) {
+        if (line.level == level && line.text == text) return true;
+    }
+    return false;
+}
+
+bool LogCapture::HasContaining(LogLevel level, std::string_view part) const {
+    for (const auto& line : lines_) {
+        if (line.level == level && line.text.find(part) != std::string::npos) return true;
+    }
+    return false;
+}
+
+size_t LogCapture::Count(LogLevel level) const {
+    size_t n = 0;
+    for (const auto& line : lines_) n += line.level == level ? 1 : 0;
+    return n;
+}
+
+}  // namespace Engine

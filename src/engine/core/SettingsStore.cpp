@@ -1,0 +1,112 @@
+#include "engine/core/SettingsStore.h"
+
+#include <memory>
+#include <system_error>
+
+#include "engine/core/Files.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+
+namespace Engine {
+namespace fs = std::filesystem;
+namespace {
+
+std::unique_ptr<SettingsStore>& SharedSlot() {
+    static std::unique_ptr<SettingsStore> store;
+    return store;
+}
+
+}  // namespace
+
+SettingsStore& SettingsStore::Shared() {
+    auto& slot = SharedSlot();
+    if (!slot) slot = std::make_unique<SettingsStore>(Files::ConfigFolder() / "settings.json");
+    return *slot;
+}
+
+void SettingsStore::OpenShared(const fs::path& file) {
+    SharedSlot() = std::make_unique<SettingsStore>(file);
+}
+
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
+
+void SettingsStore::Load() {
+    if (!Files::Exists(file_)) return;
+    try {
+        auto json = Json::Parse(Files::ReadText(file_, 4u << 20));
+        Json::AsObject(json, "settings");
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            if (it->is_string()) {
+                values_[it.key()] = it->get<std::string>();
+            } else if (it->is_number_integer()) {
+                values_[it.key()] = Json::AsInt32(*it, it.key());
+            } else {
+                throw Json::ReadError("setting " + it.key() + " is neither text nor integer");
+            }
+        }
+    } catch (const std::exception& e) {
+        values_.clear();
+        fs::path aside = file_;
+        aside += ".corrupt";
+        std::error_code ec;
+        fs::rename(file_, aside, ec);
+        LogWarning(fmt::format("Settings file {} could not be read ({}); moved to {}",
+                               file_.string(), e.what(), aside.string()));
+    }
+}
+
+void SettingsStore::Write() const {
+    Json::Value json = Json::Value::object();
+    for (const auto& [key, value] : values_) {
+        if (const auto* s = std::get_if<std::string>(&value)) {
+            json[key] = *s;
+        } else {
+            json[key] = std::get<int>(value);
+        }
+    }
+    try {
+        Files::WriteAtomic(file_, Json::DumpIndented(json, 2));
+    } catch (const std::exception& e) {
+        LogError(fmt::format("Could not write settings: {}", e.what()));
+    }
+}
+
+bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    return std::string(fallback);
+}
+
+int SettingsStore::GetInt(std::string_view key, int fallback) const {
+    auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    if (const auto* i = std::get_if<int>(&it->second)) return *i;
+    return fallback;
+}
+
+void SettingsStore::SetString(std::string_view key, std::string_view value) {
+    values_[std::string(key)] = std::string(value);
+    Write();
+}
+
+void SettingsStore::SetInt(std::string_view key, int value) {
+    values_[std::string(key)] = value;
+    Write();
+}
+
+void SettingsStore::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    Write();
+}
+
+void SettingsStore::DeleteAll() {
+    values_.clear();
+    Write();
+}
+
+}  // namespace Engine
