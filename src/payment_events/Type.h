@@ -24,12 +24,22 @@ enum class Type : std::int32_t {
 // The name of a kind ("PAY_RENT"); a number without a name gives its decimal digits.
 inline std::string TypeName(Type type) {
     static const char* const names[] = {
-        "COUNT_MONEY_MINIGAME", "PAY_MINIGAME",   "COUNT_CHANGE_MINIGAME", "PAY_ELECTRICITY",
-        "PAY_WATER",            "PAY_INTERNET",   "PAY_RENT",              "DINNER_EVENT",
-        "FOOD_ORDER_EVENT",     "SHOPPING_EVENT", "TRAVEL_EVENT",          "NO_EVENT",
+        "COUNT_MONEY_MINIGAME",
+        "PAY_MINIGAME",
+        "COUNT_CHANGE_MINIGAME",
+        "PAY_ELECTRICITY",
+        "PAY_WATER",
+        "PAY_INTERNET",
+        "PAY_RENT",
+        "DINNER_EVENT",
+        "FOOD_ORDER_EVENT",
+        "SHOPPING_EVENT",
+        "TRAVEL_EVENT",
+        "NO_EVENT",
     };
     auto v = static_cast<std::int32_t>(type);
-    if (v >= 0 && v <= 11) return names[v];
+    if (v >= 0 && v <= 11)
+        return names[v];
     return std::to_string(v);
 }
 

@@ -44,7 +44,8 @@ public:
     void Invoke(Args... args) const {
         auto snapshot = entries_;
         for (const auto& e : snapshot) {
-            if (e->alive) e->handler(args...);
+            if (e->alive)
+                e->handler(args...);
         }
     }
 

@@ -23,7 +23,8 @@ std::optional<fs::path>& DataDirOverride() {
 
 fs::path XdgFolder(const char* var, const char* fallbackUnderHome) {
     const char* base = std::getenv(var);
-    if (base && *base) return fs::path(base) / "eurobudget";
+    if (base && *base)
+        return fs::path(base) / "eurobudget";
     const char* home = std::getenv("HOME");
     fs::path root = home && *home ? fs::path(home) : fs::temp_directory_path();
     return root / fallbackUnderHome / "eurobudget";
@@ -36,18 +37,24 @@ std::runtime_error Error(const std::string& what, const fs::path& path, int err)
 }  // namespace
 
 fs::path DataFolder() {
-    if (DataDirOverride()) return *DataDirOverride();
+    if (DataDirOverride())
+        return *DataDirOverride();
     return XdgFolder("XDG_DATA_HOME", ".local/share");
 }
 
 fs::path ConfigFolder() {
-    if (DataDirOverride()) return *DataDirOverride();
+    if (DataDirOverride())
+        return *DataDirOverride();
     return XdgFolder("XDG_CONFIG_HOME", ".config");
 }
 
-void SetDataDir(const fs::path& dir) { DataDirOverride() = dir; }
+void SetDataDir(const fs::path& dir) {
+    DataDirOverride() = dir;
+}
 
-fs::path PathJoin(const fs::path& folder, std::string_view name) { return folder / fs::path(name); }
+fs::path PathJoin(const fs::path& folder, std::string_view name) {
+    return folder / fs::path(name);
+}
 
 bool Exists(const fs::path& path) {
     std::error_code ec;
@@ -57,16 +64,19 @@ bool Exists(const fs::path& path) {
 std::string ReadText(const fs::path& path, std::size_t maxBytes) {
     std::error_code ec;
     auto size = fs::file_size(path, ec);
-    if (ec) throw std::runtime_error("cannot read " + path.string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot read " + path.string() + ": " + ec.message());
     if (size > maxBytes) {
         throw std::runtime_error("file " + path.string() + " is too large (" +
                                  std::to_string(size) + " bytes)");
     }
     std::ifstream in(path, std::ios::binary);
-    if (!in) throw Error("cannot open", path, errno);
+    if (!in)
+        throw Error("cannot open", path, errno);
     std::string text(static_cast<size_t>(size), '\0');
     in.read(text.data(), static_cast<std::streamsize>(size));
-    if (!in && !in.eof()) throw Error("cannot read", path, errno);
+    if (!in && !in.eof())
+        throw Error("cannot read", path, errno);
     text.resize(static_cast<size_t>(in.gcount()));
     return text;
 }
@@ -76,17 +86,20 @@ void WriteAtomic(const fs::path& path, std::string_view content) {
     fs::path folder = path.parent_path();
     if (!folder.empty()) {
         fs::create_directories(folder, ec);
-        if (ec) throw std::runtime_error("cannot create " + folder.string() + ": " + ec.message());
+        if (ec)
+            throw std::runtime_error("cannot create " + folder.string() + ": " + ec.message());
     }
     std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) throw Error("cannot create a temporary file beside", path, errno);
+    if (fd < 0)
+        throw Error("cannot create a temporary file beside", path, errno);
     const char* p = content.data();
     size_t left = content.size();
     while (left > 0) {
         ssize_t n = ::write(fd, p, left);
         if (n < 0) {
-            if (errno == EINTR) continue;
+            if (errno == EINTR)
+                continue;
             int err = errno;
             ::close(fd);
             ::unlink(tmpl.c_str());
@@ -111,7 +124,8 @@ void WriteAtomic(const fs::path& path, std::string_view content) {
 void Remove(const fs::path& path) {
     std::error_code ec;
     fs::remove(path, ec);
-    if (ec) throw std::runtime_error("cannot delete " + path.string() + ": " + ec.message());
+    if (ec)
+        throw std::runtime_error("cannot delete " + path.string() + ": " + ec.message());
 }
 
 }  // namespace Engine::Files

@@ -9,13 +9,17 @@ namespace Engine::Json {
 namespace {
 
 bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
+    if (a.size() != b.size())
+        return false;
     for (size_t i = 0; i < a.size(); ++i) {
         unsigned char x = static_cast<unsigned char>(a[i]);
         unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y - 'A' + 'a');
-        if (x != y) return false;
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<unsigned char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<unsigned char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
     }
     return true;
 }
@@ -27,14 +31,21 @@ bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-Value Parse(std::string_view text) { return Value::parse(text.begin(), text.end()); }
+Value Parse(std::string_view text) {
+    return Value::parse(text.begin(), text.end());
+}
 
-std::string Dump(const Value& value) { return value.dump(); }
+std::string Dump(const Value& value) {
+    return value.dump();
+}
 
-std::string DumpIndented(const Value& value, int indent) { return value.dump(indent); }
+std::string DumpIndented(const Value& value, int indent) {
+    return value.dump(indent);
+}
 
 Value FromFloat(float value) {
-    if (!std::isfinite(value)) return Value(nullptr);  // JSON has no NaN or infinity
+    if (!std::isfinite(value))
+        return Value(nullptr);  // JSON has no NaN or infinity
     char buf[32];
     auto res = std::to_chars(buf, buf + sizeof buf, value);
     *res.ptr = '\0';
@@ -43,13 +54,15 @@ Value FromFloat(float value) {
 }
 
 const Value* Find(const Value& object, std::string_view name, NameMatch match) {
-    if (!object.is_object()) return nullptr;
+    if (!object.is_object())
+        return nullptr;
     if (match == NameMatch::Exact) {
         auto it = object.find(std::string(name));
         return it == object.end() ? nullptr : &*it;
     }
     for (auto it = object.begin(); it != object.end(); ++it) {
-        if (EqualsIgnoreCase(it.key(), name)) return &it.value();
+        if (EqualsIgnoreCase(it.key(), name))
+            return &it.value();
     }
     return nullptr;
 }
@@ -72,7 +85,8 @@ std::int32_t AsInt32(const Value& value, std::string_view what) {
 }
 
 float AsFloat(const Value& value, std::string_view what) {
-    if (!value.is_number()) Fail(what, "number", value);
+    if (!value.is_number())
+        Fail(what, "number", value);
     double d = value.get<double>();
     if (!std::isfinite(d) || std::fabs(d) > std::numeric_limits<float>::max())
         Fail(what, "single-precision number", value);
@@ -80,22 +94,26 @@ float AsFloat(const Value& value, std::string_view what) {
 }
 
 bool AsBool(const Value& value, std::string_view what) {
-    if (!value.is_boolean()) Fail(what, "boolean", value);
+    if (!value.is_boolean())
+        Fail(what, "boolean", value);
     return value.get<bool>();
 }
 
 std::string AsString(const Value& value, std::string_view what) {
-    if (!value.is_string()) Fail(what, "string", value);
+    if (!value.is_string())
+        Fail(what, "string", value);
     return value.get<std::string>();
 }
 
 const Value& AsArray(const Value& value, std::string_view what) {
-    if (!value.is_array()) Fail(what, "array", value);
+    if (!value.is_array())
+        Fail(what, "array", value);
     return value;
 }
 
 const Value& AsObject(const Value& value, std::string_view what) {
-    if (!value.is_object()) Fail(what, "object", value);
+    if (!value.is_object())
+        Fail(what, "object", value);
     return value;
 }
 

@@ -47,22 +47,30 @@ void SetLogFile(const std::filesystem::path& path) {
     }
 }
 
-void SetStderrLevel(LogLevel minimum) { g_stderrLevel = minimum; }
+void SetStderrLevel(LogLevel minimum) {
+    g_stderrLevel = minimum;
+}
 
-LogCapture::LogCapture() : outer_(g_capture) { g_capture = this; }
+LogCapture::LogCapture() : outer_(g_capture) {
+    g_capture = this;
+}
 
-LogCapture::~LogCapture() { g_capture = outer_; }
+LogCapture::~LogCapture() {
+    g_capture = outer_;
+}
 
 bool LogCapture::Has(LogLevel level, std::string_view text) const {
     for (const auto& line : lines_) {
-        if (line.level == level && line.text == text) return true;
+        if (line.level == level && line.text == text)
+            return true;
     }
     return false;
 }
 
 bool LogCapture::HasContaining(LogLevel level, std::string_view part) const {
     for (const auto& line : lines_) {
-        if (line.level == level && line.text.find(part) != std::string::npos) return true;
+        if (line.level == level && line.text.find(part) != std::string::npos)
+            return true;
     }
     return false;
 }

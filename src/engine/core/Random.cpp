@@ -37,10 +37,13 @@ float Value() {
     return static_cast<float>(steps(s.engine)) / static_cast<float>(1u << 24);
 }
 
-float Range(float min, float max) { return min + (max - min) * Value(); }
+float Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 int Range(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uniform_int_distribution<int> dist(min, max - 1);
     return dist(State().engine);
 }
@@ -60,10 +63,13 @@ std::string NewGuid() {
     std::uniform_int_distribution<int> nibble(0, 15);
     std::string out;
     for (int i = 0; i < 32; ++i) {
-        if (i == 8 || i == 12 || i == 16 || i == 20) out += '-';
+        if (i == 8 || i == 12 || i == 16 || i == 20)
+            out += '-';
         int v = nibble(State().engine);
-        if (i == 12) v = 4;
-        if (i == 16) v = 8 | (v & 3);
+        if (i == 12)
+            v = 4;
+        if (i == 16)
+            v = 8 | (v & 3);
         out += hex[v];
     }
     return out;
@@ -77,7 +83,8 @@ ScriptedValues::ScriptedValues(std::vector<float> values) {
 
 ScriptedValues::~ScriptedValues() {
     auto& s = State();
-    if (--s.scriptDepth == 0) s.script.clear();
+    if (--s.scriptDepth == 0)
+        s.script.clear();
 }
 
 }  // namespace Engine::Random
@@ -89,7 +96,8 @@ SeededGenerator::SeededGenerator() : engine_(Random::NewGeneratorSeed()) {}
 SeededGenerator::SeededGenerator(std::uint32_t seed) : engine_(seed) {}
 
 int SeededGenerator::Next(int min, int max) {
-    if (max <= min) return min;
+    if (max <= min)
+        return min;
     std::uniform_int_distribution<int> dist(min, max - 1);
     return dist(engine_);
 }

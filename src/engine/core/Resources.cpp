@@ -26,7 +26,8 @@ bool IsSafeRelative(std::string_view path) {
     if (path.empty() || path.front() == '/' || path.find('\0') != std::string_view::npos)
         return false;
     for (const auto& part : fs::path(path)) {
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     }
     return true;
 }
@@ -34,26 +35,33 @@ bool IsSafeRelative(std::string_view path) {
 }  // namespace
 
 fs::path Root() {
-    if (RootOverride()) return *RootOverride();
-    if (const char* env = std::getenv("EB_ASSETS_DIR"); env && *env) return env;
+    if (RootOverride())
+        return *RootOverride();
+    if (const char* env = std::getenv("EB_ASSETS_DIR"); env && *env)
+        return env;
     std::error_code ec;
     for (const fs::path& candidate :
          {ExecutableFolder() / "assets", ExecutableFolder() / "../share/eurobudget/assets"}) {
-        if (!candidate.empty() && fs::is_directory(candidate / "data", ec)) return candidate;
+        if (!candidate.empty() && fs::is_directory(candidate / "data", ec))
+            return candidate;
     }
     return EB_DEFAULT_ASSETS_DIR;
 }
 
-void SetRoot(const fs::path& root) { RootOverride() = root; }
+void SetRoot(const fs::path& root) {
+    RootOverride() = root;
+}
 
 std::optional<std::string> LoadText(std::string_view path) {
-    if (!IsSafeRelative(path)) return std::nullopt;
+    if (!IsSafeRelative(path))
+        return std::nullopt;
     fs::path base = Root() / fs::path(path);
     std::error_code ec;
     for (const char* ext : {"", ".json", ".txt"}) {
         fs::path candidate = base;
         candidate += ext;
-        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (!fs::is_regular_file(candidate, ec))
+            continue;
         try {
             return Files::ReadText(candidate);
         } catch (const std::exception&) {

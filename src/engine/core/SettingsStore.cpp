@@ -20,7 +20,8 @@ std::unique_ptr<SettingsStore>& SharedSlot() {
 
 SettingsStore& SettingsStore::Shared() {
     auto& slot = SharedSlot();
-    if (!slot) slot = std::make_unique<SettingsStore>(Files::ConfigFolder() / "settings.json");
+    if (!slot)
+        slot = std::make_unique<SettingsStore>(Files::ConfigFolder() / "settings.json");
     return *slot;
 }
 
@@ -28,10 +29,13 @@ void SettingsStore::OpenShared(const fs::path& file) {
     SharedSlot() = std::make_unique<SettingsStore>(file);
 }
 
-SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) { Load(); }
+SettingsStore::SettingsStore(fs::path file) : file_(std::move(file)) {
+    Load();
+}
 
 void SettingsStore::Load() {
-    if (!Files::Exists(file_)) return;
+    if (!Files::Exists(file_))
+        return;
     try {
         auto json = Json::Parse(Files::ReadText(file_, 4u << 20));
         Json::AsObject(json, "settings");
@@ -71,19 +75,25 @@ void SettingsStore::Write() const {
     }
 }
 
-bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool SettingsStore::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
 
 std::string SettingsStore::GetString(std::string_view key, std::string_view fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::string(fallback);
-    if (const auto* s = std::get_if<std::string>(&it->second)) return *s;
+    if (it == values_.end())
+        return std::string(fallback);
+    if (const auto* s = std::get_if<std::string>(&it->second))
+        return *s;
     return std::string(fallback);
 }
 
 int SettingsStore::GetInt(std::string_view key, int fallback) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return fallback;
-    if (const auto* i = std::get_if<int>(&it->second)) return *i;
+    if (it == values_.end())
+        return fallback;
+    if (const auto* i = std::get_if<int>(&it->second))
+        return *i;
     return fallback;
 }
 
@@ -99,7 +109,8 @@ void SettingsStore::SetInt(std::string_view key, int value) {
 
 void SettingsStore::DeleteKey(std::string_view key) {
     auto it = values_.find(key);
-    if (it == values_.end()) return;
+    if (it == values_.end())
+        return;
     values_.erase(it);
     Write();
 }
