@@ -1,0 +1,149 @@
+#include "localisation/LocalisationManager.h"
+
+#include <fmt/format.h>
+
+#include <map>
+#include <optional>
+
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SettingsStore.h"
+
+namespace Corvex::Localisation {
+namespace {
+
+using Dictionary = std::map<std::string, std::string, std::less<>>;
+
+Dictionary& CurrentDictionary() {
+    static Dictionary dictionary;
+    return dictionary;
+}
+
+std::optional<std::string>& CurrentCulture() {
+    static std::optional<std::string> culture;
+    return culture;
+}
+
+// Control characters of a rejected code are shown escaped, so a code cannot forge log lines.
+std::string Printable(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) {
+            out += fmt::format("\\x{:02x}", static_cast<unsigned>(u));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+std::string LocalisationManager::T(std::string_view key) {
+    const Dictionary& dictionary = CurrentDictionary();
+    auto it = dictionary.find(key);
+    return it != dictionary.end() ? it->second : std::string(key);
+}
+
+bool LocalisationManager::IsSafeCultureCode(std::string_view code) {
+    if (code.empty() || code.size() > MAX_CULTURE_LENGTH)
+        return false;
+    for (char c : code) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+bool LocalisationManager::LoadDicionary(std::string_view languageCulture) {
+    try {
+        Engine::LogInfo(
+            fmt::format("<color=green>LoadDicionary {0}</color>", Printable(languageCulture)));
+        const std::string path =
+            std::string(localisationDictionaryResourcesPath) + std::string(languageCulture);
+        std::optional<std::string> text;
+        // The code ends up in a file path: anything beyond a plain culture code is refused
+        // before it reaches the resources, and reads as a language without a dictionary.
+        if (IsSafeCultureCode(languageCulture))
+            text = Engine::Resources::LoadText(path);
+        if (!text) {
+            Engine::LogWarning(fmt::format("Can't load {0} from resources.", Printable(path)));
+            CurrentCulture() = "en";
+            return false;
+        }
+        return LoadDictionaryText(languageCulture, *text);
+    } catch (const std::exception& error) {
+        Engine::LogError(fmt::format("LoadDicionary failed: {0}", error.what()));
+        return false;
+    }
+}
+
+bool LocalisationManager::LoadDictionaryText(std::string_view languageCulture,
+                                             std::string_view text) {
+    if (!IsSafeCultureCode(languageCulture)) {
+        Engine::LogWarning(fmt::format("Can't load {0}{1} from resources.",
+                                       localisationDictionaryResourcesPath,
+                                       Printable(languageCulture)));
+        CurrentCulture() = "en";
+        return false;
+    }
+    try {
+        CurrentCulture() = std::string(languageCulture);
+        Dictionary& dictionary = CurrentDictionary();
+        // The old dictionary is gone even when the new one turns out unreadable: the texts
+        // then show in English under the new culture.
+        dictionary.clear();
+        Dictionary loaded;
+        const Engine::Json::Value json = Engine::Json::Parse(text);
+        Engine::Json::AsObject(json, "dictionary");
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            loaded[it.key()] = Engine::Json::AsString(it.value(), it.key());
+        }
+        for (auto it = json.begin(); it != json.end(); ++it) {
+            Engine::LogInfo("KEY : " + it.key());
+            Engine::LogInfo("VALUE : " + it.value().get<std::string>());
+        }
+        dictionary = std::move(loaded);
+    } catch (const std::exception& error) {
+        Engine::LogError(fmt::format("Can't read the dictionary {0}{1}: {2}",
+                                     localisationDictionaryResourcesPath,
+                                     Printable(languageCulture), error.what()));
+        return false;
+    }
+    try {
+        onLanguageChange.Invoke();
+    } catch (const std::exception& error) {
+        Engine::LogError(fmt::format("A language change listener failed: {0}", error.what()));
+    }
+    try {
+        Engine::SettingsStore::Shared().SetString("Language", languageCulture);
+    } catch (const std::exception& error) {
+        Engine::LogError(fmt::format("Can't store the language: {0}", error.what()));
+    }
+    return true;
+}
+
+const std::optional<std::string>& LocalisationManager::CurrectLanguageCulture() {
+    return CurrentCulture();
+}
+
+void LocalisationManager::SetCurrectLanguageCulture(std::optional<std::string> culture) {
+    CurrentCulture() = std::move(culture);
+}
+
+std::size_t LocalisationManager::EntryCount() {
+    return CurrentDictionary().size();
+}
+
+void LocalisationManager::ResetForTests() {
+    CurrentDictionary().clear();
+    CurrentCulture().reset();
+    onLanguageChange.RemoveAllListeners();
+}
+
+}  // namespace Corvex::Localisation
