@@ -1,0 +1,154 @@
+#include "engine/paint/Font.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <fmt/format.h>
+#include <fontconfig/fontconfig.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+namespace {
+
+bool SameFamily(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return std::tolower(static_cast<unsigned char>(x)) ==
+                      std::tolower(static_cast<unsigned char>(y));
+           });
+}
+
+uint8_t ToByte(float v) {
+    return uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FindFontFile(std::string_view family, bool bold) {
+    // A private configuration, destroyed afterwards, so that nothing of fontconfig's global
+    // state outlives the look-up.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (config == nullptr) {
+        LogError("Font look-up failed: fontconfig could not load its configuration");
+        return std::nullopt;
+    }
+    std::optional<std::filesystem::path> found;
+    FcPattern* pattern = FcPatternCreate();
+    const std::string familyText(family);
+    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyText.c_str()));
+    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+    FcConfigSubstitute(config, pattern, FcMatchPattern);
+    FcDefaultSubstitute(pattern);
+    FcResult result = FcResultNoMatch;
+    FcPattern* match = FcFontMatch(config, pattern, &result);
+    if (match != nullptr && result == FcResultMatch) {
+        FcChar8* matchedFamily = nullptr;
+        FcChar8* file = nullptr;
+        int weight = 0;
+        if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+            SameFamily(reinterpret_cast<const char*>(matchedFamily), family)) {
+            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+            if (!bold || weight >= FC_WEIGHT_DEMIBOLD) {
+                found = std::filesystem::path(reinterpret_cast<const char*>(file));
+            }
+        }
+    }
+    if (match != nullptr) {
+        FcPatternDestroy(match);
+    }
+    FcPatternDestroy(pattern);
+    FcConfigDestroy(config);
+    if (!found) {
+        LogError(
+            fmt::format("Font not found: {0}{1} is not installed", family, bold ? " Bold" : ""));
+    }
+    return found;
+}
+
+std::unique_ptr<Font> Font::Open(std::string_view family, bool bold, int pixelSize) {
+    const std::optional<std::filesystem::path> file = FindFontFile(family, bold);
+    if (!file) {
+        return nullptr;
+    }
+    return OpenFile(*file, pixelSize);
+}
+
+std::unique_ptr<Font> Font::OpenFile(const std::filesystem::path& file, int pixelSize) {
+    if (TTF_Init() != 0) {
+        LogError(fmt::format("Text rendering could not start: {0}", TTF_GetError()));
+        return nullptr;
+    }
+    TTF_Font* font = TTF_OpenFont(file.string().c_str(), std::max(pixelSize, 1));
+    if (font == nullptr) {
+        LogError(fmt::format("Could not open the font {0}: {1}", file.string(), TTF_GetError()));
+        TTF_Quit();
+        return nullptr;
+    }
+    return std::unique_ptr<Font>(new Font(font, std::max(pixelSize, 1)));
+}
+
+Font::Font(TTF_Font* font, int pixelSize) : font_(font), pixelSize_(pixelSize) {
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    if (TTF_GlyphMetrics32(font_, '0', &minX, &maxX, &minY, &maxY, &advance) == 0) {
+        capHeight_ = maxY;
+    } else {
+        capHeight_ = int(std::lround(pixelSize * 0.73));
+    }
+}
+
+Font::~Font() {
+    TTF_CloseFont(font_);
+    TTF_Quit();
+}
+
+int Font::LineHeight() const {
+    return TTF_FontHeight(font_);
+}
+int Font::Ascent() const {
+    return TTF_FontAscent(font_);
+}
+
+TextSize Font::Measure(std::string_view utf8) const {
+    if (utf8.empty()) {
+        return {0, LineHeight()};
+    }
+    const std::string text(utf8);
+    TextSize size;
+    if (TTF_SizeUTF8(font_, text.c_str(), &size.width, &size.height) != 0) {
+        return {0, LineHeight()};
+    }
+    return size;
+}
+
+RgbaImage Font::Render(std::string_view utf8, PaintColor color) const {
+    if (utf8.empty()) {
+        return {};
+    }
+    const std::string text(utf8);
+    const SDL_Color white{255, 255, 255, 255};
+    SDL_Surface* surface = TTF_RenderUTF8_Blended(font_, text.c_str(), white);
+    if (surface == nullptr) {
+        LogError(fmt::format("Could not render the text \"{0}\": {1}", text, TTF_GetError()));
+        return {};
+    }
+    RgbaImage image = FromSurface(surface);
+    SDL_FreeSurface(surface);
+    // Rendered white, then coloured here: the glyph coverage is the alpha channel.
+    const uint8_t r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b);
+    std::vector<uint8_t>& px = image.Pixels();
+    for (size_t i = 0; i + 3 < px.size(); i += 4) {
+        px[i] = r;
+        px[i + 1] = g;
+        px[i + 2] = b;
+        px[i + 3] = ToByte(float(px[i + 3]) / 255.0f * color.a);
+    }
+    return image;
+}
+
+}  // namespace Engine
