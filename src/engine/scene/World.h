@@ -1,0 +1,41 @@
+#pragma once
+// The frame loop that runs every scene, and the one place all engine state hangs from.
+//
+// One Tick(dt), in this order:
+//   1. clock: frame count + 1, delta times from dt (game time scaled by Time::TimeScale())
+//   2. input phase: Input::BeginFrame() applies queued events, then InputPhase() listeners
+//   3. load phase: pending scene loads and unloads (see Scene.h)
+//   4. Start of every component enabled since its last chance, then Update of every started,
+//      enabled component on an active object, in the order the components were created
+//   5. resumes: tasks waiting for the next frame, game seconds, real milliseconds, WaitUntil
+//   6. LateUpdate, same order as Update
+//   7. RenderPhase() listeners (a window back end draws here)
+//   8. end of frame: tasks waiting for EndOfFrame
+//   9. deferred destroys: OnDisable, OnDestroy, then the memory goes
+// Everything runs on the calling thread; nothing here is thread-safe.
+#include "engine/core/Event.h"
+
+namespace Engine {
+
+class World {
+public:
+    // Runs one frame of `deltaSeconds` real time (must be >= 0).
+    static void Tick(float deltaSeconds);
+    // True while Tick runs.
+    static bool InFrame();
+
+    // Listeners run every frame; see the order above.
+    static Event<>& InputPhase();
+    static Event<>& RenderPhase();
+
+    // Tears everything down for a fresh start (tests): every scene including the persistent
+    // one is destroyed (OnDisable/OnDestroy run), tasks stop, scene builders, bus subscribers,
+    // phase listeners, input, time, screen and audio go back to their initial state.
+    static void Reset();
+
+    // Live (not destroyed) components, for diagnostics and tests.
+    static int ComponentCount();
+    static int ObjectCount();
+};
+
+}  // namespace Engine
