@@ -60,7 +60,6 @@ GameAccount ReadAccount(const Statement& row) {
 
 BackendStore::BackendStore(const std::string& file, PasswordCost cost) : db_(file), cost_(cost) {
     db_.Execute(kSchema);
-    dummyHash_ = HashPassword(RandomTokenHex(16), cost_);
 }
 
 std::int64_t BackendStore::AddUser(std::string_view username, std::string_view password) {
@@ -118,7 +117,9 @@ std::optional<std::int64_t> BackendStore::CheckPassword(std::string_view usernam
             hash = find.ColumnText(1);
         }
     }
-    // Verifying is slow by design; other requests go on meanwhile.
+    // Verifying is slow by design; other requests go on meanwhile. An unknown user is checked
+    // against a hash of the same cost so the answer takes as long.
+    std::call_once(dummyOnce_, [this] { dummyHash_ = HashPassword(RandomTokenHex(16), cost_); });
     const bool matches = VerifyPassword(userId ? hash : dummyHash_, password);
     if (!userId || !matches) {
         return std::nullopt;

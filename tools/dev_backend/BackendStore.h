@@ -90,6 +90,7 @@ private:
     std::mutex mutex_;
     Database db_;
     PasswordCost cost_;
+    std::once_flag dummyOnce_;
     std::string dummyHash_;  // verified against for unknown users, so timing tells nothing
 };
 

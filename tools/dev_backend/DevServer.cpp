@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <exception>
+#include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -23,6 +24,13 @@ using Json = Engine::Json::Value;
 constexpr std::size_t kMaxNameLength = 256;
 constexpr std::size_t kMaxPasswordLength = 1024;
 constexpr std::size_t kMaxActionNameLength = 128;
+
+// The engine log is written from one thread at a time; the server has many.
+void ServerLog(Engine::LogLevel level, const std::string& text) {
+    static std::mutex mutex;
+    std::lock_guard lock(mutex);
+    Engine::Log(level, text);
+}
 
 void SendJson(httplib::Response& res, int status, const Json& body) {
     res.status = status;
@@ -218,7 +226,8 @@ void DevServer::Routes() {
     // One line per request: method, path, status. Never bodies, query strings or headers:
     // they carry passwords, the client secret and bearer tokens.
     http.set_logger([](const httplib::Request& req, const httplib::Response& res) {
-        Engine::LogInfo(fmt::format("{} {} {}", req.method, req.path, res.status));
+        ServerLog(Engine::LogLevel::Info,
+                  fmt::format("{} {} {}", req.method, req.path, res.status));
     });
 
     // Refuse an announced oversized body before reading it. The connection is closed after
@@ -279,97 +288,126 @@ void DevServer::Routes() {
             return httplib::Server::HandlerResponse::Handled;
         }));
 
-    http.set_exception_handler(
-        [](const httplib::Request& req, httplib::Response& res, std::exception_ptr error) {
-            try {
-                std::rethrow_exception(error);
-            } catch (const std::exception& e) {
-                Engine::LogError(fmt::format("{} {} failed: {}", req.method, req.path, e.what()));
-            } catch (...) {
-                Engine::LogError(fmt::format("{} {} failed", req.method, req.path));
-            }
-            SendApiError(res, 500, "Internal server error", "internal_error");
-        });
-
-    http.Post(kTokenPath, [this](const httplib::Request& req, httplib::Response& res) {
-        res.set_header("Cache-Control", "no-store");
-        res.set_header("Pragma", "no-cache");
-        if (!IsFormContentType(req.get_header_value("Content-Type"))) {
-            SendOauthError(res, 400, "invalid_request",
-                           "Expected an application/x-www-form-urlencoded body");
-            return;
+    http.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
+                                  std::exception_ptr error) {
+        try {
+            std::rethrow_exception(error);
+        } catch (const std::exception& e) {
+            ServerLog(Engine::LogLevel::Error,
+                      fmt::format("{} {} failed: {}", req.method, req.path, e.what()));
+        } catch (...) {
+            ServerLog(Engine::LogLevel::Error, fmt::format("{} {} failed", req.method, req.path));
         }
-        FormParse parsed = ParseForm(req.body);
-        if (!parsed.fields) {
-            SendOauthError(res, 400, "invalid_request", parsed.problem);
-            return;
-        }
-        const FormFields& form = *parsed.fields;
-        auto field = [&form](const char* name) -> const std::string* {
-            const auto it = form.find(name);
-            return it == form.end() ? nullptr : &it->second;
-        };
-        const std::string* clientId = field("client_id");
-        const std::string* clientSecret = field("client_secret");
-        // Both compared in full, whatever the first one gave.
-        const bool idOk = clientId != nullptr && SecretsEqual(*clientId, config_.clientId);
-        const bool secretOk =
-            clientSecret != nullptr && SecretsEqual(*clientSecret, config_.clientSecret);
-        if (!idOk || !secretOk) {
-            SendOauthError(res, 401, "invalid_client", "The client credentials are invalid");
-            return;
-        }
-        const std::string* grantType = field("grant_type");
-        if (grantType == nullptr || grantType->empty()) {
-            SendOauthError(res, 400, "invalid_request", "Missing grant_type");
-            return;
-        }
-
-        std::optional<IssuedTokens> tokens;
-        const std::int64_t now = clock_.NowSeconds();
-        if (*grantType == "password") {
-            const std::string* username = field("username");
-            const std::string* password = field("password");
-            if (username == nullptr || password == nullptr || username->empty() ||
-                password->empty()) {
-                SendOauthError(res, 400, "invalid_request", "Missing username or password");
-                return;
-            }
-            if (username->size() > kMaxNameLength || password->size() > kMaxPasswordLength) {
-                SendOauthError(res, 400, "invalid_grant",
-                               "Invalid username and password combination");
-                return;
-            }
-            const auto userId = store_.CheckPassword(*username, *password);
-            if (!userId) {
-                SendOauthError(res, 400, "invalid_grant",
-                               "Invalid username and password combination");
-                return;
-            }
-            tokens = store_.IssueTokens(*userId, now, config_.lifetimes);
-        } else if (*grantType == "refresh_token") {
-            const std::string* refresh = field("refresh_token");
-            if (refresh == nullptr || refresh->empty()) {
-                SendOauthError(res, 400, "invalid_request", "Missing refresh_token");
-                return;
-            }
-            tokens = store_.Refresh(*refresh, now, config_.lifetimes);
-            if (!tokens) {
-                SendOauthError(res, 400, "invalid_grant", "Invalid refresh token");
-                return;
-            }
-        } else {
-            SendOauthError(res, 400, "unsupported_grant_type", "Unsupported grant_type");
-            return;
-        }
-        Json body = Json::object();
-        body["access_token"] = tokens->accessToken;
-        body["expires_in"] = tokens->expiresIn;
-        body["token_type"] = "bearer";
-        body["scope"] = "";
-        body["refresh_token"] = tokens->refreshToken;
-        SendJson(res, 200, body);
+        SendApiError(res, 500, "Internal server error", "internal_error");
     });
+
+    // POST bodies are read here rather than by the library, which refuses form bodies over
+    // 8 KiB (a compiled-in limit): a save is larger than that. The limit is ours instead.
+    auto withBody = [limit, refuseTooLarge](auto handler) {
+        return [limit, refuseTooLarge, handler](const httplib::Request& req, httplib::Response& res,
+                                                const httplib::ContentReader& reader) {
+            std::string body;
+            bool tooLarge = false;
+            reader([&](const char* data, size_t length) {
+                // Keep reading (and dropping) so the connection stays in step.
+                if (tooLarge || body.size() + length > limit) {
+                    tooLarge = true;
+                    body.clear();
+                } else {
+                    body.append(data, length);
+                }
+                return true;
+            });
+            if (tooLarge) {
+                refuseTooLarge(req, res);
+                return;
+            }
+            httplib::Request withContent = req;
+            withContent.body = std::move(body);
+            handler(withContent, res);
+        };
+    };
+
+    http.Post(
+        kTokenPath, withBody([this](const httplib::Request& req, httplib::Response& res) {
+            res.set_header("Cache-Control", "no-store");
+            res.set_header("Pragma", "no-cache");
+            if (!IsFormContentType(req.get_header_value("Content-Type"))) {
+                SendOauthError(res, 400, "invalid_request",
+                               "Expected an application/x-www-form-urlencoded body");
+                return;
+            }
+            FormParse parsed = ParseForm(req.body);
+            if (!parsed.fields) {
+                SendOauthError(res, 400, "invalid_request", parsed.problem);
+                return;
+            }
+            const FormFields& form = *parsed.fields;
+            auto field = [&form](const char* name) -> const std::string* {
+                const auto it = form.find(name);
+                return it == form.end() ? nullptr : &it->second;
+            };
+            const std::string* clientId = field("client_id");
+            const std::string* clientSecret = field("client_secret");
+            // Both compared in full, whatever the first one gave.
+            const bool idOk = clientId != nullptr && SecretsEqual(*clientId, config_.clientId);
+            const bool secretOk =
+                clientSecret != nullptr && SecretsEqual(*clientSecret, config_.clientSecret);
+            if (!idOk || !secretOk) {
+                SendOauthError(res, 401, "invalid_client", "The client credentials are invalid");
+                return;
+            }
+            const std::string* grantType = field("grant_type");
+            if (grantType == nullptr || grantType->empty()) {
+                SendOauthError(res, 400, "invalid_request", "Missing grant_type");
+                return;
+            }
+
+            std::optional<IssuedTokens> tokens;
+            const std::int64_t now = clock_.NowSeconds();
+            if (*grantType == "password") {
+                const std::string* username = field("username");
+                const std::string* password = field("password");
+                if (username == nullptr || password == nullptr || username->empty() ||
+                    password->empty()) {
+                    SendOauthError(res, 400, "invalid_request", "Missing username or password");
+                    return;
+                }
+                if (username->size() > kMaxNameLength || password->size() > kMaxPasswordLength) {
+                    SendOauthError(res, 400, "invalid_grant",
+                                   "Invalid username and password combination");
+                    return;
+                }
+                const auto userId = store_.CheckPassword(*username, *password);
+                if (!userId) {
+                    SendOauthError(res, 400, "invalid_grant",
+                                   "Invalid username and password combination");
+                    return;
+                }
+                tokens = store_.IssueTokens(*userId, now, config_.lifetimes);
+            } else if (*grantType == "refresh_token") {
+                const std::string* refresh = field("refresh_token");
+                if (refresh == nullptr || refresh->empty()) {
+                    SendOauthError(res, 400, "invalid_request", "Missing refresh_token");
+                    return;
+                }
+                tokens = store_.Refresh(*refresh, now, config_.lifetimes);
+                if (!tokens) {
+                    SendOauthError(res, 400, "invalid_grant", "Invalid refresh token");
+                    return;
+                }
+            } else {
+                SendOauthError(res, 400, "unsupported_grant_type", "Unsupported grant_type");
+                return;
+            }
+            Json body = Json::object();
+            body["access_token"] = tokens->accessToken;
+            body["expires_in"] = tokens->expiresIn;
+            body["token_type"] = "bearer";
+            body["scope"] = "";
+            body["refresh_token"] = tokens->refreshToken;
+            SendJson(res, 200, body);
+        }));
 
     // Wraps an API handler: signed-in user first, then the handler's own checks.
     auto api = [this](auto handler) {
@@ -410,17 +448,17 @@ void DevServer::Routes() {
              }));
 
     http.Post(kAccountGetPath,
-              api([this, accountFromForm](std::int64_t userId, const httplib::Request& req,
-                                          httplib::Response& res) {
+              withBody(api([this, accountFromForm](std::int64_t userId, const httplib::Request& req,
+                                                   httplib::Response& res) {
                   const GameAccount account = accountFromForm(userId, ReadApiForm(req));
                   Json body = AccountJson(account);
                   body["save"] = store_.SaveOf(account.id);
                   SendJson(res, 200, body);
-              }));
+              })));
 
     http.Post(kSavePath,
-              api([this, accountFromForm](std::int64_t userId, const httplib::Request& req,
-                                          httplib::Response& res) {
+              withBody(api([this, accountFromForm](std::int64_t userId, const httplib::Request& req,
+                                                   httplib::Response& res) {
                   const FormFields form = ReadApiForm(req);
                   const GameAccount account = accountFromForm(userId, form);
                   const std::string& save = RequireField(form, "Save", config_.payloadLimit);
@@ -432,11 +470,11 @@ void DevServer::Routes() {
                   Json body = Json::object();
                   body["identifier"] = account.identifier;
                   SendJson(res, 200, body);
-              }));
+              })));
 
     http.Post(kActionLogPath,
-              api([this, accountFromForm](std::int64_t userId, const httplib::Request& req,
-                                          httplib::Response& res) {
+              withBody(api([this, accountFromForm](std::int64_t userId, const httplib::Request& req,
+                                                   httplib::Response& res) {
                   const FormFields form = ReadApiForm(req);
                   const GameAccount account = accountFromForm(userId, form);
                   const std::string& actionName =
@@ -451,7 +489,7 @@ void DevServer::Routes() {
                   Json body = Json::object();
                   body["id"] = id;
                   SendJson(res, 200, body);
-              }));
+              })));
 }
 
 }  // namespace DevBackend
