@@ -62,14 +62,18 @@ void Painter::Blend(size_t index, PaintColor color, float coverage) {
     p[3] = ToByte(outA);
 }
 
-void Painter::FillShape(const Shape& shape, const Fill& fill, float opacity) {
-    const Span s = SpanOf(shape.Bounds(), Width(), Height());
+void Painter::FillShape(const Shape& shape, const Fill& fill, float opacity, float feather) {
+    const float f = std::max(feather, 1e-3f);
+    const RectF b = shape.Bounds();
+    const float grow = f * 0.5f;
+    const Span s =
+        SpanOf({b.x - grow, b.y - grow, b.w + 2 * grow, b.h + 2 * grow}, Width(), Height());
     const bool solid = fill.IsSolid();
     const PaintColor solidColor = solid ? fill.At(0, 0) : PaintColor{};
     for (int y = s.y0; y < s.y1; ++y) {
         for (int x = s.x0; x < s.x1; ++x) {
             const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-            const float coverage = Clamp01(0.5f - shape.Distance(px, py)) * opacity;
+            const float coverage = Clamp01(0.5f - shape.Distance(px, py) / f) * opacity;
             if (coverage <= 0.0f) {
                 continue;
             }
@@ -100,31 +104,62 @@ void Painter::DrawImage(const RgbaImage& image, RectF dest, float opacity) {
             if (cover <= 0) {
                 continue;
             }
-            // Bilinear sample in premultiplied space, so transparent texels add no colour.
-            const float u = (px - dest.x) * sx - 0.5f, v = (py - dest.y) * sy - 0.5f;
-            const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
-            const float fu = u - float(u0), fv = v - float(v0);
-            float r = 0, g = 0, b = 0, a = 0;
-            for (int j = 0; j < 2; ++j) {
-                for (int i = 0; i < 2; ++i) {
-                    const float w = (i ? fu : 1 - fu) * (j ? fv : 1 - fv);
-                    if (w <= 0) {
-                        continue;
-                    }
-                    const Rgba8 t = image.At(std::clamp(u0 + i, 0, image.Width() - 1),
-                                             std::clamp(v0 + j, 0, image.Height() - 1));
-                    const float ta = float(t.a) / 255.0f * w;
-                    r += float(t.r) / 255.0f * ta;
-                    g += float(t.g) / 255.0f * ta;
-                    b += float(t.b) / 255.0f * ta;
-                    a += ta;
-                }
-            }
-            if (a <= 0) {
+            const PaintColor t =
+                Sample(image, (px - dest.x) * sx - 0.5f, (py - dest.y) * sy - 0.5f);
+            Blend(size_t(y) * size_t(Width()) + size_t(x), t, cover * opacity);
+        }
+    }
+}
+
+PaintColor Painter::Sample(const RgbaImage& image, float u, float v) {
+    // Weighted in premultiplied space, so transparent texels add no colour at the edges.
+    const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
+    const float fu = u - float(u0), fv = v - float(v0);
+    float r = 0, g = 0, b = 0, a = 0;
+    for (int j = 0; j < 2; ++j) {
+        for (int i = 0; i < 2; ++i) {
+            const float w = (i ? fu : 1 - fu) * (j ? fv : 1 - fv);
+            if (w <= 0) {
                 continue;
             }
-            Blend(size_t(y) * size_t(Width()) + size_t(x), {r / a, g / a, b / a, a},
-                  cover * opacity);
+            const Rgba8 t = image.At(std::clamp(u0 + i, 0, image.Width() - 1),
+                                     std::clamp(v0 + j, 0, image.Height() - 1));
+            const float ta = float(t.a) / 255.0f * w;
+            r += float(t.r) / 255.0f * ta;
+            g += float(t.g) / 255.0f * ta;
+            b += float(t.b) / 255.0f * ta;
+            a += ta;
+        }
+    }
+    if (a <= 0) {
+        return {0, 0, 0, 0};
+    }
+    return {r / a, g / a, b / a, a};
+}
+
+void Painter::DrawImageTransformed(const RgbaImage& image, PointF centre, float scale, float angle,
+                                   float opacity) {
+    if (image.Empty() || scale <= 0) {
+        return;
+    }
+    const float c = std::cos(angle), s = std::sin(angle);
+    const float hw = float(image.Width()) * 0.5f, hh = float(image.Height()) * 0.5f;
+    const float reach = std::hypot(hw, hh) * scale + 1.0f;
+    const Span span =
+        SpanOf({centre.x - reach, centre.y - reach, 2 * reach, 2 * reach}, Width(), Height());
+    for (int y = span.y0; y < span.y1; ++y) {
+        for (int x = span.x0; x < span.x1; ++x) {
+            const float dx = float(x) + 0.5f - centre.x, dy = float(y) + 0.5f - centre.y;
+            // Into the picture's frame: undo the turn, then the scale.
+            const float u = (dx * c + dy * s) / scale + hw, v = (-dx * s + dy * c) / scale + hh;
+            const float cover = Clamp01(std::min({u + 0.5f, float(image.Width()) - u + 0.5f,
+                                                  v + 0.5f, float(image.Height()) - v + 0.5f}) *
+                                        scale);
+            if (cover <= 0) {
+                continue;
+            }
+            const PaintColor t = Sample(image, u - 0.5f, v - 0.5f);
+            Blend(size_t(y) * size_t(Width()) + size_t(x), t, cover * opacity);
         }
     }
 }

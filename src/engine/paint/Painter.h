@@ -27,7 +27,10 @@ public:
     // Sets every pixel (clip ignored), no blending.
     void Clear(PaintColor color);
 
-    void FillShape(const Shape& shape, const Fill& fill, float opacity = 1.0f);
+    // `feather` is the width in pixels over which the edge fades out: 1 is a crisp
+    // anti-aliased edge, larger values give soft glows and shadows.
+    void FillShape(const Shape& shape, const Fill& fill, float opacity = 1.0f,
+                   float feather = 1.0f);
     // Convenience forms of FillShape.
     void FillRect(RectF rect, const Fill& fill) { FillShape(Shape::Rect(rect), fill); }
     void FillRoundedRect(RectF rect, float radius, const Fill& fill) {
@@ -51,6 +54,11 @@ public:
     // Draws `image` scaled into `dest` with bilinear filtering.
     void DrawImage(const RgbaImage& image, RectF dest, float opacity = 1.0f);
 
+    // Draws `image` with its centre at `centre`, scaled by `scale` and turned by `angle`
+    // radians (clockwise on screen), bilinear filtered.
+    void DrawImageTransformed(const RgbaImage& image, PointF centre, float scale, float angle,
+                              float opacity = 1.0f);
+
     // One line of text; x is the left edge, centre or right edge per `align`.
     void DrawText(const Font& font, std::string_view utf8, PointF anchor, PaintColor color,
                   TextAlign align = TextAlign::Left, TextBaseline baseline = TextBaseline::Top);
@@ -60,6 +68,8 @@ public:
     void PopClip();
 
 private:
+    // Bilinear sample at texel coordinates (u, v), premultiplied-correct, straight result.
+    static PaintColor Sample(const RgbaImage& image, float u, float v);
     void Blend(size_t index, PaintColor color, float coverage);
     float ClipAt(size_t index) const { return clips_.empty() ? 1.0f : clips_.back()[index]; }
 

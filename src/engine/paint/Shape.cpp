@@ -210,6 +210,17 @@ Shape Shape::Translated(float dx, float dy) const {
                  [d, dx, dy](float x, float y) { return d ? d(x - dx, y - dy) : 1e9f; });
 }
 
+Shape Shape::Scaled(float factor, PointF pivot) const {
+    const float f = std::max(factor, 1e-6f);
+    DistanceFn d = distance_;
+    const RectF b = bounds_;
+    return Shape({pivot.x + (b.x - pivot.x) * f, pivot.y + (b.y - pivot.y) * f, b.w * f, b.h * f},
+                 [d, f, pivot](float x, float y) {
+                     return d ? d(pivot.x + (x - pivot.x) / f, pivot.y + (y - pivot.y) / f) * f
+                              : 1e9f;
+                 });
+}
+
 Shape Shape::Union(const Shape& other) const {
     DistanceFn a = distance_, b = other.distance_;
     return Shape(UnionOf(bounds_, other.bounds_), [a, b](float x, float y) {

@@ -61,6 +61,8 @@ public:
     // Turned by `angle` radians about `pivot`.
     Shape Rotated(float angle, PointF pivot) const;
     Shape Translated(float dx, float dy) const;
+    // Scaled by `factor` about `pivot` (distances scale with it).
+    Shape Scaled(float factor, PointF pivot) const;
     Shape Union(const Shape& other) const;
     Shape Intersect(const Shape& other) const;
     // This shape with `other` cut out of it.

@@ -1,0 +1,40 @@
+#pragma once
+// Shared tools of the art drawings: the fonts they write with and a few drawing helpers
+// (metal shading, soft shadows, text that fits a width) used by several pictures.
+#include <map>
+#include <memory>
+#include <string_view>
+#include <utility>
+
+#include "engine/paint/Font.h"
+#include "engine/paint/Painter.h"
+
+namespace Art {
+
+// Opens DejaVu Sans (regular and bold) at the sizes asked for and keeps them open. When the
+// font is not installed the error is logged once and Get returns null: pictures are then
+// drawn without their lettering rather than not at all.
+class FontCache {
+public:
+    const Engine::Font* Get(bool bold, int pixelSize);
+    bool Available();
+
+private:
+    std::map<std::pair<bool, int>, std::unique_ptr<Engine::Font>> fonts_;
+    bool failed_ = false;
+};
+
+// Draws text centred on `centre` (horizontally, and vertically on the digits' middle), at the
+// largest size not above `pixelSize` that fits within `maxWidth`. Does nothing without a font.
+void DrawCentredText(Engine::Painter& painter, FontCache& fonts, std::string_view text,
+                     Engine::PointF centre, int pixelSize, bool bold, Engine::PaintColor color,
+                     float maxWidth = 1e9f);
+
+// Lit from the upper left: a radial gradient over a disc or shape of metal of `base` colour.
+Engine::Fill MetalFill(Engine::PointF centre, float radius, Engine::PaintColor base);
+
+// A soft shadow of the shape, offset and blurred by `softness` pixels.
+void DrawShadow(Engine::Painter& painter, const Engine::Shape& shape, float dx, float dy,
+                float softness, float opacity);
+
+}  // namespace Art
