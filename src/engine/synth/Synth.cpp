@@ -55,14 +55,14 @@ float Envelope::At(float t, float hold) const {
         }
         return sustain;
     };
-    if (t < hold) {
+    const float releaseAt = ReleaseStart(hold);
+    if (t < releaseAt) {
         return held(t);
     }
-    const float releaseStart = held(hold);
     if (release <= 0.0f) {
         return 0.0f;
     }
-    return releaseStart * Curve((t - hold) / release);
+    return held(releaseAt) * Curve((t - releaseAt) / release);
 }
 
 float MidiFrequency(float midiNote) {

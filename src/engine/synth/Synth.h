@@ -35,11 +35,13 @@ struct Envelope {
     float sustain = 0.0f;
     float release = 0.05f;
 
-    // Level at `t` seconds after the start of a note held for `hold` seconds (the release
-    // starts at `hold`).
+    // Level at `t` seconds after the start of a note held for `hold` seconds. The release
+    // starts at `hold`, but never before the attack is complete, so a note with no hold at
+    // all is a strike: up to full level, then ringing out over the release.
     float At(float t, float hold) const;
+    float ReleaseStart(float hold) const { return hold > attack ? hold : attack; }
     // Time until the note is silent.
-    float Length(float hold) const { return hold + release; }
+    float Length(float hold) const { return ReleaseStart(hold) + release; }
 };
 
 // A partial above the fundamental: frequency ratio and level relative to it.
