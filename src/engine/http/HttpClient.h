@@ -7,6 +7,8 @@
 // TLS peers are verified (libcurl's default; nothing here turns it off) and only http and
 // https URLs are followed. The transport logs nothing about a request: bodies carry passwords
 // and secrets, headers carry bearer tokens.
+//
+// A client belongs to one thread (the main thread); it has no locks.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
