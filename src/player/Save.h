@@ -43,6 +43,9 @@ struct Save {
     // read is returned): text that is not JSON (the parser's error), a value of the wrong type
     // (Engine::Json::ReadError), and a cash text that does not read as a breakdown
     // (ReadError), so that a save whose cash cannot be restored is never taken for a good one.
+    // FromJson streams the statistics straight from the text; FromJsonValue reads a tree that is
+    // already at hand. Both give the same record. ToJson writes the same text as
+    // Dump(ToJsonValue()), the statistics streamed.
     static Save FromJson(std::string_view text);
     static Save FromJsonValue(const Engine::Json::Value& value);
 };

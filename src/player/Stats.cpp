@@ -1,34 +1,15 @@
 #include "player/Stats.h"
 
-#include <array>
-
 #include "player/SaturatingAdd.h"
+#include "player/StatsMembers.h"
+#include "player/StatsSax.h"
 
 namespace Statistics {
 namespace Json = Engine::Json;
+using Detail::kEvaluations;
 using PaymentEvents::Type;
 
 namespace {
-
-struct EvaluationMember {
-    const char* name;
-    EventEvaluation Stats::*field;
-};
-
-// The evaluations in their JSON order, which is also the order of the Type numbers 0 to 10.
-constexpr std::array<EvaluationMember, 11> kEvaluations{{
-    {"CountMoneyEvaluation", &Stats::CountMoneyEvaluation},
-    {"PayMinigameEvaluation", &Stats::PayMinigameEvaluation},
-    {"CountChangeEvaluation", &Stats::CountChangeEvaluation},
-    {"PayElectricityEvaluation", &Stats::PayElectricityEvaluation},
-    {"PayWaterEvaluation", &Stats::PayWaterEvaluation},
-    {"PayInternetEvaluation", &Stats::PayInternetEvaluation},
-    {"PayRentEvaluation", &Stats::PayRentEvaluation},
-    {"DinnerEvaluation", &Stats::DinnerEvaluation},
-    {"FoodOrderEvaluation", &Stats::FoodOrderEvaluation},
-    {"ShoppingEvaluation", &Stats::ShoppingEvaluation},
-    {"TravelEvaluation", &Stats::TravelEvaluation},
-}};
 
 Action ActionFromJson(const Json::Value& value) {
     Json::AsObject(value, "Action");
@@ -86,7 +67,9 @@ Json::Value ToJson(const Stats& stats) {
 }
 
 std::string ToJsonText(const Stats& stats) {
-    return Json::Dump(ToJson(stats));
+    std::string out;
+    AppendJson(out, stats);
+    return out;
 }
 
 Stats StatsFromJson(const Json::Value& value) {
@@ -114,7 +97,12 @@ Stats StatsFromJson(const Json::Value& value) {
 }
 
 Stats StatsFromJsonText(std::string_view text) {
-    return StatsFromJson(Json::Parse(text));
+    StatsSaxReader reader;
+    Json::Value::sax_parse(text.begin(), text.end(), &reader);
+    std::unique_ptr<Stats> stats = reader.Take();
+    if (!stats)
+        throw Json::ReadError("Stats: expected object, got null");
+    return std::move(*stats);
 }
 
 }  // namespace Statistics

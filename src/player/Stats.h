@@ -22,6 +22,7 @@ struct Action {
 };
 
 class Stats;
+class StatsSaxReader;
 
 // The history of one kind: it accepts only actions of its own kind.
 class EventEvaluation {
@@ -39,6 +40,7 @@ public:
 
 private:
     friend Stats StatsFromJson(const Engine::Json::Value& value);
+    friend class StatsSaxReader;
 
     PaymentEvents::Type type_;
     std::vector<Action> actions_;
@@ -81,6 +83,7 @@ private:
 Engine::Json::Value ToJson(const Action& action);
 Engine::Json::Value ToJson(const EventEvaluation& evaluation);
 Engine::Json::Value ToJson(const Stats& stats);
+// Streams the same text as Dump(ToJson(stats)) without building a tree.
 std::string ToJsonText(const Stats& stats);
 
 // Reading starts from a new Stats, so every evaluation keeps the kind of the member that holds
@@ -89,7 +92,8 @@ std::string ToJsonText(const Stats& stats);
 // case, missing or null members keep their empty values, unknown members are ignored, and a
 // member of the wrong type raises Engine::Json::ReadError (a Stats that is no object too).
 Stats StatsFromJson(const Engine::Json::Value& value);
-// Parses the text first; malformed JSON raises the parser's error (a std::exception).
+// The same reading, streamed from text without building a tree (StatsSax.h); malformed JSON
+// raises the parser's error (a std::exception).
 Stats StatsFromJsonText(std::string_view text);
 
 }  // namespace Statistics
