@@ -83,6 +83,8 @@ protected:
 private:
     friend class SceneObject;
     friend class World;
+    friend struct Detail::Access;
+    friend struct Detail::Cloner;
     TaskHandle StartOwnedTask(std::coroutine_handle<> h, Detail::PromiseBase& promise);
 
     SceneObject* owner_ = nullptr;

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <type_traits>
+#include <utility>
 
 namespace Engine {
 
@@ -21,6 +22,8 @@ struct LifeToken {
     bool alive = true;
 };
 class CloneContext;
+struct Access;
+struct Cloner;
 }  // namespace Detail
 
 class Object {
@@ -43,6 +46,7 @@ private:
     friend class SceneObject;
     friend class Component;
     friend class World;
+    friend struct Detail::Access;
     void MarkDestroyed() { token_->alive = false; }
 
     std::int32_t instanceId_;

@@ -45,6 +45,7 @@ public:
 
 private:
     friend class World;
+    friend struct Detail::Access;
     friend class SceneObject;
     Scene(std::string name, bool persistent) : name_(std::move(name)), persistent_(persistent) {}
 
@@ -81,6 +82,7 @@ public:
 
 private:
     friend class World;
+    friend struct Detail::Access;
     std::shared_ptr<Detail::SceneLoadState> state_;
 };
 

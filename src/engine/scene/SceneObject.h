@@ -93,8 +93,10 @@ public:
 private:
     friend class Scene;
     friend class World;
+    friend struct Detail::Access;
     friend class Component;
     friend class Transform;
+    friend struct Detail::Cloner;
     explicit SceneObject(std::string name);
 
     void Attach(std::unique_ptr<Component> component);
@@ -217,13 +219,12 @@ T* Component::GetComponentInParent(bool includeInactive) const {
 }
 
 namespace Detail {
-Component* MatchingComponentOfCopy(const Component& original, SceneObject& copy);
+Component* InstantiateComponent(const Component& original, SceneObject* parent);
 }
 
 template <typename T>
 T& Instantiate(const T& component, SceneObject* parent) {
-    SceneObject& copy = Instantiate(component.gameObject(), parent);
-    return *static_cast<T*>(Detail::MatchingComponentOfCopy(component, copy));
+    return *static_cast<T*>(Detail::InstantiateComponent(component, parent));
 }
 
 }  // namespace Engine

@@ -1,0 +1,101 @@
+#include "engine/scene/Transform.h"
+
+#include "engine/scene/SceneObject.h"
+
+namespace Engine {
+
+namespace {
+Vector3 InverseScale(Vector3 v, Vector3 s) {
+    auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
+    return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
+}
+}  // namespace
+
+Transform* Transform::Parent() const {
+    SceneObject* p = owner_->Parent();
+    return p ? &p->transform() : nullptr;
+}
+
+Vector3 Transform::GetPosition() const {
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(localPosition) : localPosition;
+}
+
+void Transform::SetPosition(Vector3 world) {
+    const Transform* p = Parent();
+    localPosition = p ? p->InverseTransformPoint(world) : world;
+}
+
+Quaternion Transform::GetRotation() const {
+    const Transform* p = Parent();
+    return p ? p->GetRotation() * localRotation : localRotation;
+}
+
+void Transform::SetRotation(const Quaternion& world) {
+    const Transform* p = Parent();
+    localRotation = p ? Quaternion::Inverse(p->GetRotation()) * world : world;
+}
+
+Vector3 Transform::GetLossyScale() const {
+    const Transform* p = Parent();
+    return p ? Vector3::Scale(p->GetLossyScale(), localScale) : localScale;
+}
+
+void Transform::SetPositionAndRotation(Vector3 position, const Quaternion& rotation) {
+    SetPosition(position);
+    SetRotation(rotation);
+}
+
+Matrix4x4 Transform::LocalToWorldMatrix() const {
+    const Transform* p = Parent();
+    return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();
+}
+
+Vector3 Transform::TransformPoint(Vector3 local) const {
+    Vector3 inParent = localPosition + localRotation * Vector3::Scale(localScale, local);
+    const Transform* p = Parent();
+    return p ? p->TransformPoint(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformPoint(Vector3 world) const {
+    const Transform* p = Parent();
+    Vector3 inParent = p ? p->InverseTransformPoint(world) : world;
+    return InverseScale(Quaternion::Inverse(localRotation) * (inParent - localPosition),
+                        localScale);
+}
+
+Vector3 Transform::TransformVector(Vector3 local) const {
+    Vector3 inParent = localRotation * Vector3::Scale(localScale, local);
+    const Transform* p = Parent();
+    return p ? p->TransformVector(inParent) : inParent;
+}
+
+Vector3 Transform::InverseTransformVector(Vector3 world) const {
+    const Transform* p = Parent();
+    Vector3 inParent = p ? p->InverseTransformVector(world) : world;
+    return InverseScale(Quaternion::Inverse(localRotation) * inParent, localScale);
+}
+
+int Transform::ChildCount() const {
+    return owner_->ChildCount();
+}
+Transform& Transform::GetChild(int index) const {
+    return owner_->GetChild(index).transform();
+}
+void Transform::SetParent(Transform* parent, bool worldPositionStays) {
+    owner_->SetParent(parent ? &parent->gameObject() : nullptr, worldPositionStays);
+}
+int Transform::GetSiblingIndex() const {
+    return owner_->GetSiblingIndex();
+}
+void Transform::SetSiblingIndex(int index) {
+    owner_->SetSiblingIndex(index);
+}
+void Transform::SetAsFirstSibling() {
+    owner_->SetAsFirstSibling();
+}
+void Transform::SetAsLastSibling() {
+    owner_->SetAsLastSibling();
+}
+
+}  // namespace Engine
