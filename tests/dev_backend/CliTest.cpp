@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <sstream>
 
 #include "BackendStore.h"
@@ -51,6 +53,32 @@ TEST_F(CliTest, AddUserReadsThePasswordFromStandardInputAndStoresOnlyItsHash) {
     EXPECT_EQ(TestSupport::ReadFile(Db()).find("open sesame"), std::string::npos);
     EXPECT_EQ(added.out.find("open sesame"), std::string::npos);
     EXPECT_EQ(added.err.find("open sesame"), std::string::npos);
+}
+
+TEST_F(CliTest, TheDatabaseIsPrivateAndTheActionLogCanBeListed) {
+    ASSERT_EQ(RunCommand({"add-user", "--db", Db(), "anna"}, "pw\n").code, 0);
+    ASSERT_EQ(RunCommand({"add-user", "--db", Db(), "ben"}, "pw\n").code, 0);
+    ASSERT_EQ(RunCommand({"add-account", "--db", Db(), "anna", "ANNA-1", "Anna", "Berg"}).code, 0);
+    ASSERT_EQ(RunCommand({"add-account", "--db", Db(), "ben", "BEN-1", "Ben", "Olsen"}).code, 0);
+    const auto perms = std::filesystem::status(Db()).permissions();
+    EXPECT_EQ(perms & (std::filesystem::perms::group_all | std::filesystem::perms::others_all),
+              std::filesystem::perms::none);
+    {
+        DevBackend::BackendStore store(Db());
+        store.LogAction(1, "Analytics", R"({"GameID":6})", 1234);
+        store.LogAction(2, "Other", "[]", 1235);
+    }
+    const CliRun all = RunCommand({"list-actions", "--db", Db()});
+    ASSERT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(
+        all.out,
+        R"({"id":1,"username":"anna","identifier":"ANNA-1","actionName":"Analytics","payload":"{\"GameID\":6}","createdAt":1234})"
+        "\n"
+        R"({"id":2,"username":"ben","identifier":"BEN-1","actionName":"Other","payload":"[]","createdAt":1235})"
+        "\n");
+    const CliRun ben = RunCommand({"list-actions", "--db", Db(), "ben"});
+    EXPECT_EQ(std::count(ben.out.begin(), ben.out.end(), '\n'), 1);
+    EXPECT_NE(ben.out.find("BEN-1"), std::string::npos);
 }
 
 struct BadCommand {

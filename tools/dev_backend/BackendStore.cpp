@@ -2,6 +2,9 @@
 
 #include <fmt/format.h>
 
+#include <filesystem>
+#include <system_error>
+
 namespace DevBackend {
 
 namespace {
@@ -58,7 +61,27 @@ GameAccount ReadAccount(const Statement& row) {
 
 }  // namespace
 
-BackendStore::BackendStore(const std::string& file, PasswordCost cost) : db_(file), cost_(cost) {
+namespace {
+
+// Opens the database; a new file is made readable by its owner only, since it holds password
+// hashes (SQLite gives its journal files the same permissions).
+Database OpenPrivate(const std::string& file) {
+    std::error_code error;
+    const bool inMemory = file.empty() || file == ":memory:";
+    const bool existed = inMemory || std::filesystem::exists(file, error);
+    Database db(file);
+    if (!existed) {
+        std::filesystem::permissions(
+            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+            std::filesystem::perm_options::replace, error);
+    }
+    return db;
+}
+
+}  // namespace
+
+BackendStore::BackendStore(const std::string& file, PasswordCost cost)
+    : db_(OpenPrivate(file)), cost_(cost) {
     db_.Execute(kSchema);
 }
 

@@ -54,6 +54,7 @@ public:
     // Opens (creating if needed) the file; ":memory:" gives a private database.
     explicit Database(const std::string& file);
     ~Database();
+    Database(Database&& other) noexcept : db_(other.db_) { other.db_ = nullptr; }
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
 
