@@ -76,4 +76,22 @@ void BM_SaveFromJson(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveFromJson)->Unit(benchmark::kMillisecond);
 
+// The file alone: the same bytes through WriteAtomic (which flushes to the disk before the
+// rename) and ReadText, without any JSON.
+void BM_SaveFileOnly(benchmark::State& state) {
+    std::string tmpl = (std::filesystem::temp_directory_path() / "eb-bench-file-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) {
+        state.SkipWithError("cannot create a temporary folder");
+        return;
+    }
+    std::filesystem::path file = std::filesystem::path(tmpl) / "offline-save.json";
+    std::string text = LongGameSave(10000)->ToJson();
+    for (auto _ : state) {
+        Engine::Files::WriteAtomic(file, text);
+        benchmark::DoNotOptimize(Engine::Files::ReadText(file));
+    }
+    std::filesystem::remove_all(tmpl);
+}
+BENCHMARK(BM_SaveFileOnly)->Unit(benchmark::kMillisecond);
+
 }  // namespace
