@@ -114,6 +114,10 @@ int Font::Ascent() const {
     return TTF_FontAscent(font_);
 }
 
+bool Font::HasGlyph(char32_t character) const {
+    return TTF_GlyphIsProvided32(font_, Uint32(character)) != 0;
+}
+
 TextSize Font::Measure(std::string_view utf8) const {
     if (utf8.empty()) {
         return {0, LineHeight()};

@@ -46,6 +46,8 @@ public:
     int Ascent() const;
     int CapHeight() const { return capHeight_; }
 
+    // True when the font itself has a glyph for the character (no substitute box).
+    bool HasGlyph(char32_t character) const;
     // Size of the rendered line box of one line of UTF-8 text.
     TextSize Measure(std::string_view utf8) const;
     // One line of UTF-8 text in `color` on transparent, straight alpha, anti-aliased. The
