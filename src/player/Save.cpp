@@ -1,7 +1,10 @@
 #include "player/Save.h"
 
 #include <exception>
+#include <memory>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "money/MoneyBreakdownExtensions.h"
 #include "player/StatsMembers.h"

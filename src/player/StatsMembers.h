@@ -2,6 +2,8 @@
 // The evaluation members of Stats in their JSON order, which is also the order of the Type
 // numbers 0 to 10. Shared by the tree and the streaming forms so both name them alike.
 #include <array>
+#include <cstddef>
+#include <string_view>
 
 #include "player/Stats.h"
 
