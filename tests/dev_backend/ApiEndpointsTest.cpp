@@ -1,4 +1,6 @@
 // Game accounts, saves and the action log, each scoped to the signed-in user.
+#include <ostream>
+
 #include "ServerFixture.h"
 
 namespace {
@@ -142,6 +144,10 @@ struct Malformed {
     int status;
     std::string tagOrError;  // Tag for the API, Error for the token endpoint
 };
+
+void PrintTo(const Malformed& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MalformedRequests : public ApiEndpoints, public ::testing::WithParamInterface<Malformed> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -86,6 +88,11 @@ struct BadCommand {
     std::string input;
     int code;
 };
+
+void PrintTo(const BadCommand& c, std::ostream* os) {
+    *os << (c.args.empty() ? std::string("(none)") : c.args[0]) << " with " << c.args.size()
+        << " words";
+}
 
 class CliRejects : public CliTest, public ::testing::WithParamInterface<BadCommand> {};
 

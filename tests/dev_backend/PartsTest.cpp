@@ -1,6 +1,8 @@
 // The server's building blocks: form reading, secrets, and what the database file holds.
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <set>
 
 #include "BackendStore.h"
@@ -17,6 +19,10 @@ struct FormCase {
     std::string body;
     std::optional<FormFields> fields;
 };
+
+void PrintTo(const FormCase& c, std::ostream* os) {
+    *os << "body of " << c.body.size() << " bytes";
+}
 
 class FormReading : public ::testing::TestWithParam<FormCase> {};
 

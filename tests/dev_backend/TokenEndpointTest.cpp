@@ -1,6 +1,8 @@
 // The token endpoint: password and refresh-token grants, client credentials, expiry.
 #include <algorithm>
 
+#include <ostream>
+
 #include "ServerFixture.h"
 #include "engine/core/Log.h"
 
@@ -64,6 +66,10 @@ struct RejectedSignIn {
     int status;
     std::string error;
 };
+
+void PrintTo(const RejectedSignIn& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class TokenEndpointRejects : public TokenEndpoint,
                              public ::testing::WithParamInterface<RejectedSignIn> {};

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <condition_variable>
 #include <mutex>
 #include <optional>
@@ -315,6 +317,11 @@ struct RejectedCase {
     std::string url;
 };
 
+void PrintTo(const RejectedCase& c, std::ostream* os) {
+    *os << c.method << " " << c.url << " " << c.headerName << " (" << c.headerValue.size()
+        << " bytes)";
+}
+
 class HttpClientRejects : public ::testing::TestWithParam<RejectedCase> {};
 
 TEST_P(HttpClientRejects, RequestsThatCannotBeSentAnswerStatusZeroFromPoll) {
@@ -393,15 +400,26 @@ TEST_F(HttpClientTest, NothingOfTheRequestReachesTheLog) {
     }
 }
 
-TEST_F(HttpClientTest, AThrowingCallbackIsLoggedAndLaterAnswersStillArrive) {
+TEST_F(HttpClientTest, AThrowingCallbackIsLoggedAndTheOtherAnswersStillArrive) {
     Engine::LogCapture capture;
-    HttpRequest request;
-    request.url = server_.Url("/status/200");
-    bool later = false;
-    client_.Send(request, [](const HttpResponse&) { throw std::runtime_error("bad body"); });
-    client_.Send(request, [&](const HttpResponse&) { later = true; });
-    ASSERT_TRUE(PollUntil(client_, [&] { return later; }));
+    // Two answers of the same round (both refused at once): the second follows the throw.
+    HttpRequest refused;
+    refused.url = server_.Url("/status/200");
+    refused.SetHeader("X-Bad", "a\nb");
+    int delivered = 0;
+    client_.Send(refused, [&](const HttpResponse&) {
+        ++delivered;
+        throw std::runtime_error("bad body");
+    });
+    client_.Send(refused, [&](const HttpResponse&) { ++delivered; });
+    EXPECT_EQ(client_.Poll(), 2u);
+    EXPECT_EQ(delivered, 2);
     EXPECT_TRUE(capture.Has(Engine::LogLevel::Error, "HTTP callback failed: bad body"));
+
+    // And the transport goes on with network answers afterwards.
+    HttpRequest next;
+    next.url = server_.Url("/status/201");
+    EXPECT_EQ(Roundtrip(next).statusCode, 201);
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 using Engine::FormUrlEncode;
@@ -11,6 +13,10 @@ struct EncodeCase {
     std::string text;
     std::string encoded;
 };
+
+void PrintTo(const EncodeCase& c, std::ostream* os) {
+    *os << "\"" << c.text.size() << " bytes -> " << c.encoded << "\"";
+}
 
 class FormEncoding : public ::testing::TestWithParam<EncodeCase> {};
 
