@@ -90,8 +90,11 @@ struct BadCommand {
 };
 
 void PrintTo(const BadCommand& c, std::ostream* os) {
-    *os << (c.args.empty() ? std::string("(none)") : c.args[0]) << " with " << c.args.size()
-        << " words";
+    *os << "[";
+    for (const auto& arg : c.args) {
+        *os << " " << arg;
+    }
+    *os << " ]";
 }
 
 class CliRejects : public CliTest, public ::testing::WithParamInterface<BadCommand> {};

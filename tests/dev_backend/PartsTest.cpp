@@ -21,7 +21,7 @@ struct FormCase {
 };
 
 void PrintTo(const FormCase& c, std::ostream* os) {
-    *os << "body of " << c.body.size() << " bytes";
+    *os << (c.body.empty() ? std::string("(empty)") : c.body);
 }
 
 class FormReading : public ::testing::TestWithParam<FormCase> {};
