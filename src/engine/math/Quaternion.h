@@ -157,7 +157,7 @@ inline Vector3 Quaternion::EulerAngles() const {
     float sx = Mathf::Clamp(-m12, -1.0f, 1.0f);
     float ax = std::asin(sx);
     float ay, az;
-    if (std::fabs(sx) < 0.9999f) {
+    if (std::fabs(sx) < 0.99999f) {
         float m02 = 2.0f * (x * z + w * y);
         float m22 = 1.0f - 2.0f * (x * x + y * y);
         float m10 = 2.0f * (x * y + w * z);
@@ -165,9 +165,9 @@ inline Vector3 Quaternion::EulerAngles() const {
         ay = std::atan2(m02, m22);
         az = std::atan2(m10, m11);
     } else {  // gimbal lock: fold z into y
-        float m01 = 2.0f * (x * y - w * z);
+        float m20 = 2.0f * (x * z - w * y);
         float m00 = 1.0f - 2.0f * (y * y + z * z);
-        ay = std::atan2(-m01 * (sx > 0 ? 1.0f : -1.0f), m00);
+        ay = std::atan2(-m20, m00);
         az = 0.0f;
     }
     auto wrap = [](float rad) {

@@ -11,10 +11,10 @@
 #include "engine/scene/World.h"
 
 using namespace Engine;
-using TestScene::Recorder;
-using TestScene::TakeJournal;
 using ::testing::ElementsAre;
 using ::testing::IsEmpty;
+using TestScene::Recorder;
+using TestScene::TakeJournal;
 
 namespace {
 
@@ -91,7 +91,8 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameButReadsAbsentAtOnce) {
         bool sawMemoryStillThere = false;
         void Update() override {
             SceneObject* v = victim.Get();
-            if (!v) return;
+            if (!v)
+                return;
             Destroy(v);
             sawAbsent = !victim && v->IsDestroyed();
             sawMemoryStillThere = v->Name() == "o";  // raw pointer valid until frame end
@@ -107,8 +108,7 @@ TEST_F(LifecycleTest, DestroyIsDeferredToTheEndOfTheFrameButReadsAbsentAtOnce) {
     EXPECT_FALSE(objRef);
     // The victim updated earlier in this frame (it was created first); then hooks ran at the
     // end of the frame.
-    EXPECT_THAT(TakeJournal(),
-                ElementsAre("x.Update", "x.OnDisable", "x.OnDestroy"));
+    EXPECT_THAT(TakeJournal(), ElementsAre("x.Update", "x.OnDisable", "x.OnDestroy"));
     EXPECT_EQ(World::ObjectCount(), 1);
 }
 
@@ -159,7 +159,8 @@ TEST_F(LifecycleTest, ComponentsAddedDuringUpdateStartOnTheNextFrame) {
     struct Spawner : Cloneable<Spawner> {
         bool done = false;
         void Update() override {
-            if (done) return;
+            if (done)
+                return;
             done = true;
             gameObject().AddComponent<Recorder>("spawned");
         }
@@ -209,7 +210,7 @@ TEST_F(LifecycleTest, ResetTearsDownEverythingWithHooks) {
     World::Reset();
     auto j = TakeJournal();
     EXPECT_THAT(j, ::testing::UnorderedElementsAre("o.OnDisable", "o.OnDestroy", "keep.OnDisable",
-                                                    "keep.OnDestroy"));
+                                                   "keep.OnDestroy"));
     EXPECT_EQ(World::ObjectCount(), 0);
     EXPECT_EQ(World::ComponentCount(), 0);
     EXPECT_EQ(Time::FrameCount(), 0);

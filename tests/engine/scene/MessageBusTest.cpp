@@ -35,7 +35,8 @@ TEST_F(MessageBusTest, MismatchedArgumentsReachNobodyAndAreLogged) {
     LogCapture log;
     MessageBus::Post(10, 42);
     EXPECT_EQ(calls, 0);
-    EXPECT_TRUE(log.Has(LogLevel::Error, "Message 10 posted with arguments its subscribers do not take."));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error, "Message 10 posted with arguments its subscribers do not take."));
     MessageBus::Post(99, 1);  // a topic nobody listens to is fine
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }

@@ -10,9 +10,9 @@
 #include "engine/scene/World.h"
 
 using namespace Engine;
+using ::testing::ElementsAre;
 using TestScene::Recorder;
 using TestScene::TakeJournal;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -175,9 +175,9 @@ TEST_F(ObjectModelTest, InstantiateCopiesChildrenComponentsAndReaimsInnerRefs) {
     auto& childMarker = child.AddComponent<Marker>();
     child.AddComponent<Recorder>("copy");
     rootMarker.value = 7;
-    rootMarker.partner = childMarker;   // inside: re-aimed
-    rootMarker.target = outside;        // outside: kept
-    childMarker.target = child;         // inside, an object
+    rootMarker.partner = childMarker;  // inside: re-aimed
+    rootMarker.target = outside;       // outside: kept
+    childMarker.target = child;        // inside, an object
 
     SceneObject& parent = CreateObject("parent");
     SceneObject& copy = Instantiate(tmpl, &parent);

@@ -26,11 +26,13 @@ public:
     void Start() override { Note("Start"); }
     void Update() override {
         ++updates;
-        if (recordUpdates) Note("Update");
+        if (recordUpdates)
+            Note("Update");
     }
     void LateUpdate() override {
         ++lateUpdates;
-        if (recordUpdates) Note("LateUpdate");
+        if (recordUpdates)
+            Note("LateUpdate");
     }
     void OnDisable() override { Note("OnDisable"); }
     void OnDestroy() override { Note("OnDestroy"); }

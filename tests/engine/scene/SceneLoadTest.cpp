@@ -11,9 +11,9 @@
 #include "engine/scene/World.h"
 
 using namespace Engine;
+using ::testing::ElementsAre;
 using TestScene::Recorder;
 using TestScene::TakeJournal;
-using ::testing::ElementsAre;
 
 namespace {
 
@@ -49,15 +49,12 @@ protected:
             w.other = s.CreateObject("other");  // wired after AddComponent
             s.CreateObject("child", &a).AddComponent<Recorder>("menu");
         });
-        driver.RegisterScene("game", [](Scene& s) {
-            s.CreateObject("g").AddComponent<Recorder>("game");
-        });
-        driver.RegisterScene("overlay", [](Scene& s) {
-            s.CreateObject("o").AddComponent<Recorder>("overlay");
-        });
-        driver.RegisterScene("start", [](Scene& s) {
-            s.CreateObject("engine").AddComponent<Keeper>();
-        });
+        driver.RegisterScene("game",
+                             [](Scene& s) { s.CreateObject("g").AddComponent<Recorder>("game"); });
+        driver.RegisterScene(
+            "overlay", [](Scene& s) { s.CreateObject("o").AddComponent<Recorder>("overlay"); });
+        driver.RegisterScene("start",
+                             [](Scene& s) { s.CreateObject("engine").AddComponent<Keeper>(); });
     }
     HeadlessDriver driver;
 };
@@ -118,8 +115,9 @@ TEST_F(SceneLoadTest, UnknownNameFailsAtOnceWithALoggedErrorAndChangesNothing) {
     SceneLoadOperation op = Scenes::Load("nowhere");
     EXPECT_TRUE(op.IsDone());
     EXPECT_FALSE(op.Succeeded());
-    EXPECT_TRUE(log.Has(LogLevel::Error,
-                        "Scene \"nowhere\" cannot be loaded: no scene of that name is registered."));
+    EXPECT_TRUE(
+        log.Has(LogLevel::Error,
+                "Scene \"nowhere\" cannot be loaded: no scene of that name is registered."));
     driver.AdvanceFrames(2);
     EXPECT_THAT(LoadedNames(), ElementsAre("menu"));
     EXPECT_NE(FindFirstObjectOfType<Wired>(), nullptr);
@@ -155,7 +153,8 @@ TEST_F(SceneLoadTest, LoadingTheStartSceneTwiceCanLeaveOnePersistentObject) {
         }
     };
     Single::Instance() = nullptr;
-    driver.RegisterScene("start2", [](Scene& s) { s.CreateObject("engine").AddComponent<Single>(); });
+    driver.RegisterScene("start2",
+                         [](Scene& s) { s.CreateObject("engine").AddComponent<Single>(); });
     ASSERT_TRUE(driver.LoadSceneNow("start2"));
     ASSERT_TRUE(driver.LoadSceneNow("start2"));
     driver.AdvanceFrame();

@@ -65,7 +65,9 @@ Task<std::int64_t> WaitSecondsThenFrame(float seconds) {
     co_return Time::FrameCount();
 }
 
-Task<> StoreResult(Task<std::int64_t> inner, std::int64_t* out) { *out = co_await std::move(inner); }
+Task<> StoreResult(Task<std::int64_t> inner, std::int64_t* out) {
+    *out = co_await std::move(inner);
+}
 
 struct SecondsCase {
     float timeScale;
@@ -86,10 +88,10 @@ TEST_P(WaitForSecondsTest, ResumesOnTheFirstFrameWithEnoughScaledTime) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Scaled, WaitForSecondsTest,
-                         ::testing::Values(SecondsCase{1.0f, 2.0f, 121},   // 120 steps later
-                                           SecondsCase{0.5f, 1.0f, 121},   // half speed
-                                           SecondsCase{2.0f, 2.0f, 61},    // double speed
-                                           SecondsCase{1.0f, 0.0f, 2}));   // at least a frame
+                         ::testing::Values(SecondsCase{1.0f, 2.0f, 121},  // 120 steps later
+                                           SecondsCase{0.5f, 1.0f, 121},  // half speed
+                                           SecondsCase{2.0f, 2.0f, 61},   // double speed
+                                           SecondsCase{1.0f, 0.0f, 2}));  // at least a frame
 
 TEST_F(TaskTest, PausedTimeHoldsGameWaitsButNotRealWaits) {
     Time::SetTimeScale(0.0f);
@@ -251,8 +253,8 @@ TEST_F(TaskTest, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
     Tasks::Start(t(&log));
     driver.AdvanceFrames(3);
     // Started before frame 1: the next-frame resume comes after frame 1's Update.
-    EXPECT_THAT(log, ::testing::ElementsAre("next 1", "late 1", "end 1", "late 2", "end 2",
-                                            "late 3"));
+    EXPECT_THAT(log,
+                ::testing::ElementsAre("next 1", "late 1", "end 1", "late 2", "end 2", "late 3"));
 }
 
 // A component whose task holds a tracked local; stopping must destroy the frame.
