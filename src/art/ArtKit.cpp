@@ -16,9 +16,18 @@ const Font* FontCache::Get(bool bold, int pixelSize) {
     if (it != fonts_.end()) {
         return it->second.get();
     }
-    std::unique_ptr<Font> font = Font::Open(DEFAULT_FONT_FAMILY, bold, key.second);
+    auto file = files_.find(bold);
+    if (file == files_.end()) {
+        std::optional<std::filesystem::path> found = FindFontFile(DEFAULT_FONT_FAMILY, bold);
+        if (!found) {
+            failed_ = true;  // FindFontFile has logged why; once is enough
+            return nullptr;
+        }
+        file = files_.emplace(bold, *found).first;
+    }
+    std::unique_ptr<Font> font = Font::OpenFile(file->second, key.second);
     if (!font) {
-        failed_ = true;  // Font::Open has logged why; once is enough
+        failed_ = true;  // OpenFile has logged why
         return nullptr;
     }
     return fonts_.emplace(key, std::move(font)).first->second.get();

@@ -1,6 +1,7 @@
 #pragma once
 // Shared tools of the art drawings: the fonts they write with and a few drawing helpers
 // (metal shading, soft shadows, text that fits a width) used by several pictures.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <string_view>
@@ -21,6 +22,8 @@ public:
 
 private:
     std::map<std::pair<bool, int>, std::unique_ptr<Engine::Font>> fonts_;
+    // The font files, looked up once (a fontconfig look-up costs tens of milliseconds).
+    std::map<bool, std::filesystem::path> files_;
     bool failed_ = false;
 };
 

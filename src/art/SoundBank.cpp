@@ -114,13 +114,24 @@ PcmBuffer SynthesiseFailed(int sampleRate) {
     return Finish(RenderNotes({fall, under}, sampleRate, 0.01f), 0.6f);
 }
 
+AudioClip ToAudioClip(std::string name, const PcmBuffer& pcm) {
+    AudioClip clip;
+    clip.name = std::move(name);
+    clip.sampleRate = pcm.sampleRate;
+    clip.channels = pcm.channels;
+    clip.samples = pcm.samples;
+    return clip;
+}
+
 SoundBank::SoundBank(int sampleRate) : sampleRate_(sampleRate) {
     const std::vector<std::string>& ids = ClipIds();
-    clips_.emplace(ids[0], SynthesiseClick(sampleRate));
-    clips_.emplace(ids[1], SynthesisePick(sampleRate));
-    clips_.emplace(ids[2], SynthesiseCorrect(sampleRate));
-    clips_.emplace(ids[3], SynthesisePerfect(sampleRate));
-    clips_.emplace(ids[4], SynthesiseFailed(sampleRate));
+    PcmBuffer (*const makers[])(int) = {SynthesiseClick, SynthesisePick, SynthesiseCorrect,
+                                        SynthesisePerfect, SynthesiseFailed};
+    for (size_t i = 0; i < ids.size(); ++i) {
+        PcmBuffer pcm = makers[i](sampleRate);
+        auto clip = std::make_shared<const AudioClip>(ToAudioClip(ids[i], pcm));
+        clips_.emplace(ids[i], Entry{std::move(pcm), std::move(clip)});
+    }
 }
 
 const std::vector<std::string>& SoundBank::ClipIds() {
@@ -131,7 +142,12 @@ const std::vector<std::string>& SoundBank::ClipIds() {
 
 const PcmBuffer* SoundBank::Find(std::string_view clipId) const {
     auto it = clips_.find(clipId);
-    return it == clips_.end() ? nullptr : &it->second;
+    return it == clips_.end() ? nullptr : &it->second.pcm;
+}
+
+std::shared_ptr<const AudioClip> SoundBank::Clip(std::string_view clipId) const {
+    auto it = clips_.find(clipId);
+    return it == clips_.end() ? nullptr : it->second.clip;
 }
 
 }  // namespace Art

@@ -8,10 +8,12 @@
 // Each is mono float PCM, under 0.8 s, peaking well below full scale. The sound tags of the
 // game are mapped to these clip ids by assets/data/audio_library.json.
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/scene/Audio.h"
 #include "engine/synth/PcmBuffer.h"
 
 namespace Art {
@@ -24,14 +26,24 @@ public:
     // FAILED).
     static const std::vector<std::string>& ClipIds();
 
-    // The clip, or null when the bank has no clip of that id.
+    // The clip ready for Engine::Audio playback (named by its clip id), or null when the
+    // bank has no clip of that id.
+    std::shared_ptr<const Engine::AudioClip> Clip(std::string_view clipId) const;
+    // The same sound as synthesised, or null when the bank has no clip of that id.
     const Engine::PcmBuffer* Find(std::string_view clipId) const;
     int SampleRate() const { return sampleRate_; }
 
 private:
+    struct Entry {
+        Engine::PcmBuffer pcm;
+        std::shared_ptr<const Engine::AudioClip> clip;
+    };
     int sampleRate_;
-    std::map<std::string, Engine::PcmBuffer, std::less<>> clips_;
+    std::map<std::string, Entry, std::less<>> clips_;
 };
+
+// The synthesised buffer as a playable clip of that name.
+Engine::AudioClip ToAudioClip(std::string name, const Engine::PcmBuffer& pcm);
 
 // The individual sounds, for the bank and for tests.
 Engine::PcmBuffer SynthesiseClick(int sampleRate);

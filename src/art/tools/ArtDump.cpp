@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 
@@ -58,12 +59,17 @@ int main(int argc, char** argv) {
     int failures = 0;
     Art::SpriteLibrary sprites;
     for (const std::string& id : Art::SpriteLibrary::Ids()) {
+        const auto started = std::chrono::steady_clock::now();
         const Engine::RgbaImage* image = sprites.Get(id);
+        const double ms = std::chrono::duration<double, std::milli>(
+                              std::chrono::steady_clock::now() - started)
+                              .count();
         if (image == nullptr || !Engine::SavePng(*image, folder / (id + ".png"))) {
             ++failures;
             continue;
         }
-        std::printf("%s.png %dx%d\n", id.c_str(), image->Width(), image->Height());
+        std::printf("%s.png %dx%d drawn in %.1f ms\n", id.c_str(), image->Width(), image->Height(),
+                    ms);
     }
     if (!Engine::SavePng(ContactSheet(sprites), folder / "contact_sheet.png")) {
         ++failures;
