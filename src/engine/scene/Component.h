@@ -97,7 +97,10 @@ private:
     std::vector<std::shared_ptr<Detail::TaskState>> tasks_;
 };
 
-// CRTP helper supplying Clone() through Derived's copy constructor. `Base` lets a hierarchy
+// CRTP helper supplying Clone() through Derived's copy constructor. Fields are copied as they
+// are: Refs into the copied tree are re-aimed by Instantiate, but raw pointers, TaskHandles
+// and callback lists are shared with the original; give such types their own copy
+// constructor (or override Clone) where that matters. `Base` lets a hierarchy
 // of components (e.g. an abstract graphic and its concrete images) share the mechanism.
 template <typename Derived, typename Base = Component>
 class Cloneable : public Base {

@@ -56,7 +56,8 @@ public:
     // (advances steps + 2 frames).
     void Drag(Vector2 from, Vector2 to, int steps = 10, int id = MOUSE_POINTER_ID);
 
-    // Listeners run in every frame's input phase (after the queued events were applied).
+    // Listeners run at the start of every frame's input phase; what they queue is applied
+    // and seen in that same frame.
     Event<>& InputPhase();
 
 private:

@@ -1,6 +1,7 @@
 #include "engine/scene/World.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Audio.h"
@@ -17,6 +18,27 @@ namespace Detail {
 WorldState& State() {
     static WorldState state;
     return state;
+}
+
+WorldState::~WorldState() {
+    // At program exit, whatever is still loaded goes without hooks; coroutine frames are
+    // freed first (they hold their chain's state alive).
+    for (auto& t : running) {
+        if (t->frame && t->executing == 0) {
+            t->status = TaskState::Status::Stopped;
+            auto f = std::exchange(t->frame, {});
+            f.destroy();
+        }
+    }
+    running.clear();
+    nextFrame.clear();
+    endOfFrame.clear();
+    gameTimed.clear();
+    realTimed.clear();
+    until.clear();
+    pendingLoads.clear();
+    loaded.clear();
+    persistent.reset();
 }
 
 void Access::RunStarts() {
@@ -84,8 +106,8 @@ void World::Tick(float deltaSeconds) {
     w.realTime += deltaSeconds;
     w.gameTime += w.deltaTime;
 
+    w.inputPhase.Invoke();  // platforms poll here and queue what they found
     Input::BeginFrame();
-    w.inputPhase.Invoke();
 
     Access::RunLoadPhase();
 

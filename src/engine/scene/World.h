@@ -3,7 +3,8 @@
 //
 // One Tick(dt), in this order:
 //   1. clock: frame count + 1, delta times from dt (game time scaled by Time::TimeScale())
-//   2. input phase: Input::BeginFrame() applies queued events, then InputPhase() listeners
+//   2. input phase: InputPhase() listeners (a platform polls its events and queues them),
+//      then Input::BeginFrame() applies everything queued, so this frame sees it
 //   3. load phase: pending scene loads and unloads (see Scene.h)
 //   4. Start of every component enabled since its last chance, then Update of every started,
 //      enabled component on an active object, in the order the components were created

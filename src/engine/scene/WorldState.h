@@ -48,6 +48,8 @@ struct TimedEntry {
 };
 
 struct WorldState {
+    ~WorldState();
+
     // Clock.
     std::int64_t frameCount = 0;
     float deltaTime = 0.0f;

@@ -76,6 +76,18 @@ TEST_F(DeviceCameraTest, PointerStateFollowsQueuedEventsWithDeltasAndTouchLifeti
     EXPECT_EQ(Input::MousePosition(), Vector2(110, 90));
 }
 
+TEST_F(DeviceCameraTest, EventsQueuedByAnInputPhaseListenerAreSeenInTheSameFrame) {
+    // This is how a window back end feeds its events: it polls at the start of the frame.
+    World::InputPhase().Subscribe([] {
+        if (Time::FrameCount() == 3)
+            Input::QueueKey(Key::F12, true);
+    });
+    auto& probe = CreateObject("p").AddComponent<KeyProbe>();
+    driver.AdvanceFrames(3);
+    EXPECT_THAT(probe.seen, ::testing::ElementsAre("", "", "any "));
+    EXPECT_TRUE(Input::GetKey(Key::F12));
+}
+
 TEST_F(DeviceCameraTest, ClickAndDragHelpersSpanTheExpectedFrames) {
     auto start = Time::FrameCount();
     driver.Click({5, 5});

@@ -248,4 +248,51 @@ TEST_F(ObjectModelTest, FindsSearchLoadedScenesThenPersistentInOrderSkippingInac
     EXPECT_EQ(FindFirstObjectOfType<Marker>(), &mb);
 }
 
+TEST_F(ObjectModelTest, InstantiateReaimsRefsHeldInContainers) {
+    struct Listing : Cloneable<Listing> {
+        std::vector<Ref<Marker>> items;
+    };
+    SceneObject& tmpl = CreateObject("list");
+    auto& listing = tmpl.AddComponent<Listing>();
+    for (int i = 0; i < 3; ++i)
+        listing.items.push_back(CreateObject("item", &tmpl).AddComponent<Marker>());
+    SceneObject& copy = Instantiate(tmpl);
+    auto* copied = copy.GetComponent<Listing>();
+    ASSERT_EQ(copied->items.size(), 3u);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(copied->items[i].Get(), copy.GetChild(i).GetComponent<Marker>());
+}
+
+TEST_F(ObjectModelTest, ParentChangeIsAnnouncedToTheWholeMovedSubtree) {
+    struct Watcher : Cloneable<Watcher> {
+        int parentChanges = 0;
+        int childChanges = 0;
+        void OnTransformParentChanged() override { ++parentChanges; }
+        void OnTransformChildrenChanged() override { ++childChanges; }
+    };
+    SceneObject& a = CreateObject("a");
+    SceneObject& b = CreateObject("b");
+    SceneObject& moved = CreateObject("moved");
+    SceneObject& below = CreateObject("below", &moved);
+    auto& wa = a.AddComponent<Watcher>();
+    auto& wb = b.AddComponent<Watcher>();
+    auto& wm = moved.AddComponent<Watcher>();
+    auto& wbelow = below.AddComponent<Watcher>();
+    moved.SetParent(&a);
+    moved.SetParent(&b);
+    EXPECT_EQ(wm.parentChanges, 2);
+    EXPECT_EQ(wbelow.parentChanges, 2);
+    EXPECT_EQ(wa.childChanges, 2);  // gained, then lost
+    EXPECT_EQ(wb.childChanges, 1);
+}
+
+TEST_F(ObjectModelTest, DontDestroyOnLoadOfAChildKeepsItsWholeRoot) {
+    SceneObject& root = CreateObject("root");
+    SceneObject& child = CreateObject("child", &root);
+    DontDestroyOnLoad(child);
+    EXPECT_TRUE(root.GetScene()->IsPersistent());
+    EXPECT_EQ(child.GetScene(), root.GetScene());
+    EXPECT_EQ(child.Parent(), &root);
+}
+
 }  // namespace
