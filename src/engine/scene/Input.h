@@ -1,7 +1,8 @@
 #pragma once
 // Keyboard, text and pointer state of the current frame. The platform (SDL back end or the
-// headless driver) queues raw events at any time; they are applied at the start of the next
-// frame's input phase, so within one frame every reader sees the same state.
+// headless driver) queues raw events at any time (a window back end best from a
+// World::InputPhase() listener); everything queued is applied in the next frame's input phase,
+// so within one frame every reader sees the same state.
 //
 // Screen coordinates everywhere in the engine: pixels, origin at the LOWER LEFT of the screen,
 // x to the right, y upwards (a window back end flips its top-left mouse y before queueing).

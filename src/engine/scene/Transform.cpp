@@ -46,6 +46,35 @@ void Transform::SetPositionAndRotation(Vector3 position, const Quaternion& rotat
     SetRotation(rotation);
 }
 
+void Transform::Rotate(Vector3 eulerDegrees, Space relativeTo) {
+    Quaternion turn = Quaternion::Euler(eulerDegrees);
+    if (relativeTo == Space::Self) {
+        localRotation = Quaternion::Normalize(localRotation * turn);
+    } else {
+        SetRotation(Quaternion::Normalize(turn * GetRotation()));
+    }
+}
+
+void Transform::Rotate(Vector3 axis, float degrees, Space relativeTo) {
+    Quaternion turn = Quaternion::AngleAxis(degrees, axis);
+    if (relativeTo == Space::Self) {
+        localRotation = Quaternion::Normalize(localRotation * turn);
+    } else {
+        SetRotation(Quaternion::Normalize(turn * GetRotation()));
+    }
+}
+
+void Transform::Translate(Vector3 delta, Space relativeTo) {
+    SetPosition(GetPosition() + (relativeTo == Space::Self ? GetRotation() * delta : delta));
+}
+
+void Transform::LookAt(Vector3 worldTarget, Vector3 worldUp) {
+    Vector3 dir = worldTarget - GetPosition();
+    if (dir.SqrMagnitude() < 1e-12f)
+        return;
+    SetRotation(Quaternion::LookRotation(dir, worldUp));
+}
+
 Matrix4x4 Transform::LocalToWorldMatrix() const {
     const Transform* p = Parent();
     return p ? p->LocalToWorldMatrix() * LocalMatrix() : LocalMatrix();

@@ -13,6 +13,9 @@ namespace Engine {
 
 class SceneObject;
 
+// Which axes Rotate and Translate use: the object's own or the world's.
+enum class Space { Self, World };
+
 class Transform {
 public:
     // Local pose, relative to the parent (or the world for a root object).
@@ -33,6 +36,15 @@ public:
     // Product of the scales up the chain (exact only without rotated non-uniform scales).
     Vector3 GetLossyScale() const;
     void SetPositionAndRotation(Vector3 position, const Quaternion& rotation);
+
+    // Turns by Euler angles (degrees, z then x then y) about the object's own axes or the
+    // world's.
+    void Rotate(Vector3 eulerDegrees, Space relativeTo = Space::Self);
+    void Rotate(Vector3 axis, float degrees, Space relativeTo = Space::Self);
+    // Moves by `delta` along the object's own axes (rotation only, no scale) or the world's.
+    void Translate(Vector3 delta, Space relativeTo = Space::Self);
+    // Turns so that Forward() points at the world point, Up() as close to `worldUp` as can be.
+    void LookAt(Vector3 worldTarget, Vector3 worldUp = Vector3::Up());
 
     Vector3 Forward() const { return GetRotation() * Vector3::Forward(); }
     Vector3 Right() const { return GetRotation() * Vector3::Right(); }

@@ -94,6 +94,23 @@ TEST_F(ObjectModelTest, SetParentKeepsWorldPoseOrLocalPoseAsAsked) {
     ExpectNear(keepLocal.transform().localPosition, {10, 0, -2});
 }
 
+TEST_F(ObjectModelTest, RotateTranslateAndLookAtUseOwnOrWorldAxes) {
+    SceneObject& parent = CreateObject("parent");
+    parent.transform().localRotation = Quaternion::Euler(0, 90, 0);
+    SceneObject& o = CreateObject("o", &parent);
+    o.transform().Translate({0, 0, 1});  // own forward is the world's +x here
+    ExpectNear(o.transform().GetPosition(), {1, 0, 0});
+    o.transform().Translate({0, 0, 1}, Space::World);
+    ExpectNear(o.transform().GetPosition(), {1, 0, 1});
+    // Sixty frames of 1.8 degrees about the own z: a 108 degree turn.
+    for (int i = 0; i < 60; ++i) o.transform().Rotate({0, 0, 1.8f});
+    EXPECT_NEAR(Quaternion::Angle(o.transform().localRotation, Quaternion::Euler(0, 0, 108)), 0.0f,
+                0.05f);
+    o.transform().LookAt(o.transform().GetPosition() + Vector3{0, 0, -5});
+    ExpectNear(o.transform().Forward(), {0, 0, -1});
+    ExpectNear(o.transform().Up(), {0, 1, 0});
+}
+
 TEST_F(ObjectModelTest, SetParentUnderOwnDescendantIsRefused) {
     LogCapture log;
     SceneObject& a = CreateObject("a");
