@@ -59,6 +59,7 @@ void ToLocal(const Transform& t, Vector3& o, Vector3& d) {
 struct RayWalk {
     Vector3 worldOrigin;
     Vector3 worldDirection;
+    Vector3 cameraPosition;
     bool inFrontOnly;
     const Canvas* root;
     bool overlay;
@@ -87,8 +88,10 @@ struct RayWalk {
                         Vector2 local{o.x + d.x * t, o.y + d.y * t};
                         if (rect.ContainsInclusive(local) &&
                             graphic->IsRaycastLocationValid(local)) {
-                            out->push_back({graphic, root, inFrontOnly ? t : 0.0f,
-                                            worldOrigin + worldDirection * t, sortingOrder, overlay,
+                            Vector3 world = worldOrigin + worldDirection * t;
+                            float distance =
+                                inFrontOnly ? (world - cameraPosition).Magnitude() : 0.0f;
+                            out->push_back({graphic, root, distance, world, sortingOrder, overlay,
                                             canvasIndex, myDepth});
                         }
                     }
@@ -183,12 +186,14 @@ void RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) {
         Rect rect = rt.GetRect();
         RenderMode mode = root.EffectiveRenderMode();
         Ray ray;
+        Vector3 cameraPosition;
         bool inFrontOnly = mode != RenderMode::ScreenSpaceOverlay;
         if (inFrontOnly) {
             Camera* camera = root.EventCamera();
             if (!camera || !camera->IsActiveAndEnabled())
                 continue;
             ray = camera->ScreenPointToRay(screen);
+            cameraPosition = camera->gameObject().transform().GetPosition();
         } else {
             ray.origin = {screen.x, screen.y, 0.0f};
             ray.direction = {0.0f, 0.0f, 1.0f};
@@ -196,6 +201,7 @@ void RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) {
         Matrix4x4 inverse = root.gameObject().transform().WorldToLocalMatrix();
         RayWalk walk{ray.origin,
                      ray.direction,
+                     cameraPosition,
                      inFrontOnly,
                      &root,
                      mode == RenderMode::ScreenSpaceOverlay,

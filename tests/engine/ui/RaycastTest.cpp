@@ -1,0 +1,213 @@
+// Which elements lie under a screen point, and in what order: sibling order, canvas sorting,
+// canvas groups, inactive and disabled elements, and world-space canvases seen through a
+// moving camera.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "UiFixture.h"
+#include "engine/scene/Camera.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/Text.h"
+
+namespace UiTest {
+namespace {
+
+using ::testing::ElementsAre;
+
+std::vector<std::string> NamesAt(Vector2 screen) {
+    std::vector<std::string> names;
+    for (const auto& hit : Raycaster::RaycastAll(screen)) names.push_back(hit.gameObject->Name());
+    return names;
+}
+
+class RaycastTest : public UiFixture {};
+
+TEST_F(RaycastTest, LaterSiblingsAndChildrenAreOnTop) {
+    Image& back = MakeImage("Back", canvas.gameObject(), {0, 0}, {200, 200});
+    MakeImage("BackChild", back.gameObject(), {0, 0}, {50, 50});
+    MakeImage("Front", canvas.gameObject(), {20, 0}, {100, 100});
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("Front", "BackChild", "Back"));
+    EXPECT_THAT(NamesAt(Screen({-60, 0})), ElementsAre("Back"));
+    EXPECT_THAT(NamesAt(Screen({500, 0})), ElementsAre());
+
+    // Reordering siblings reorders hits at once.
+    back.gameObject().SetAsLastSibling();
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("BackChild", "Back", "Front"));
+    auto hits = Raycaster::RaycastAll(Screen({0, 0}));
+    ASSERT_EQ(hits.size(), 3u);
+    EXPECT_EQ(hits[0].index, 0);
+    EXPECT_EQ(hits[2].index, 2);
+    EXPECT_GT(hits[0].depth, hits[1].depth);
+}
+
+TEST_F(RaycastTest, EdgesCountAsInside) {
+    MakeImage("Box", canvas.gameObject(), {0, 0}, {100, 100});
+    EXPECT_THAT(NamesAt(Screen({50, 50})), ElementsAre("Box"));
+    EXPECT_THAT(NamesAt(Screen({-50, -50})), ElementsAre("Box"));
+    EXPECT_THAT(NamesAt(Screen({50.01f, 0})), ElementsAre());
+}
+
+TEST_F(RaycastTest, CanvasSortingOrderThenOverlayAboveWorld) {
+    MakeImage("OnDefault", canvas.gameObject(), {0, 0}, {100, 100});
+    Canvas& high = MakeCanvas("High", RenderMode::ScreenSpaceOverlay, 5);
+    MakeImage("OnHigh", high.gameObject(), {0, 0}, {100, 100});
+    Canvas& low = MakeCanvas("Low", RenderMode::ScreenSpaceOverlay, -1);
+    MakeImage("OnLow", low.gameObject(), {0, 0}, {100, 100});
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("OnHigh", "OnDefault", "OnLow"));
+
+    // A camera canvas of the same order sits below the overlay, whatever its creation order.
+    SceneObject& camObject = CreateObject("Camera");
+    camObject.transform().SetPosition({0, 0, -10});
+    Camera& camera = camObject.AddComponent<Camera>();
+    Canvas& onCamera = MakeCanvas("CameraCanvas", RenderMode::ScreenSpaceCamera, 0);
+    onCamera.worldCamera = &camera;
+    onCamera.planeDistance = 5;
+    MakeImage("OnCamera", onCamera.gameObject(), {0, 0}, {100, 100});
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("OnHigh", "OnDefault", "OnCamera", "OnLow"));
+
+    // A nested canvas with its own sorting order lifts its subtree.
+    Image& panel = MakeImage("Panel", low.gameObject(), {0, 0}, {100, 100});
+    Canvas& nested = panel.gameObject().AddComponent<Canvas>();
+    nested.overrideSorting = true;
+    nested.sortingOrder = 10;
+    EXPECT_THAT(NamesAt(Screen({0, 0})),
+                ElementsAre("Panel", "OnHigh", "OnDefault", "OnCamera", "OnLow"));
+    nested.SetEnabled(false);  // a disabled canvas hides its subtree
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("OnHigh", "OnDefault", "OnCamera", "OnLow"));
+}
+
+TEST_F(RaycastTest, CanvasGroupsBlockingAlphaAndIgnoreParent) {
+    Image& panel = MakeImage("Panel", canvas.gameObject(), {0, 0}, {300, 300});
+    Image& button = MakeImage("Button", panel.gameObject(), {0, 0}, {100, 100});
+    CanvasGroup& group = panel.gameObject().AddComponent<CanvasGroup>();
+
+    group.alpha = 0.0f;  // transparent is still hit
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("Button", "Panel"));
+    EXPECT_FLOAT_EQ(button.DrawColor().a, 0.0f);
+
+    group.interactable = false;  // not interactable is still hit
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("Button", "Panel"));
+
+    group.blocksRaycasts = false;
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre());
+
+    CanvasGroup& inner = button.gameObject().AddComponent<CanvasGroup>();
+    inner.ignoreParentGroups = true;
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("Button"));
+    EXPECT_TRUE(CanvasGroup::BlocksRaycasts(button.gameObject()));
+    EXPECT_FALSE(CanvasGroup::BlocksRaycasts(panel.gameObject()));
+    EXPECT_FLOAT_EQ(button.DrawColor().a, 1.0f);
+
+    group.SetEnabled(false);  // a disabled group has no say
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("Button", "Panel"));
+}
+
+TEST_F(RaycastTest, InactiveDisabledAndNonTargetsAreNotHit) {
+    Image& a = MakeImage("A", canvas.gameObject(), {0, 0}, {100, 100});
+    Image& b = MakeImage("B", canvas.gameObject(), {0, 0}, {100, 100});
+    Image& c = MakeImage("C", canvas.gameObject(), {0, 0}, {100, 100});
+    Image& d = MakeImage("D", canvas.gameObject(), {0, 0}, {100, 100});
+    Text& label = CreateUIObject("Label", &d.gameObject()).gameObject().AddComponent<Text>();
+    label.raycastTarget = false;
+    a.gameObject().SetActive(false);
+    b.SetEnabled(false);
+    c.raycastTarget = false;
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("D"));
+    d.transform().localScale = {0, 0, 0};  // a popup shrunk to nothing is not there
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre());
+    canvas.gameObject().SetActive(false);
+    a.gameObject().SetActive(true);
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre());
+    canvas.gameObject().SetActive(true);
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("A"));
+    Destroy(a.gameObject());
+    EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre());
+}
+
+// A world-space canvas standing in a room, turned away from the z axis.
+class WorldCanvasTest : public UiFixture {
+protected:
+    Camera& camera = [&]() -> Camera& {
+        SceneObject& o = CreateObject("Main Camera");
+        o.SetTag(Camera::MAIN_CAMERA_TAG);
+        return o.AddComponent<Camera>();
+    }();
+    Canvas& world = [&]() -> Canvas& {
+        Canvas& c = MakeCanvas("Laptop", RenderMode::WorldSpace);
+        RectTransform& rt = c.rectTransform();
+        rt.SetSizeDelta({800, 600});
+        c.gameObject().transform().SetPosition({1, 2, 10});
+        c.gameObject().transform().SetRotation(Quaternion::Euler(0, 35, 0));
+        c.gameObject().transform().localScale = {0.01f, 0.01f, 0.01f};
+        return c;
+    }();
+    Image& target = MakeImage("Target", world.gameObject(), {150, -100}, {80, 60});
+
+    void PlaceCamera(Vector3 position, Vector3 lookAt, float roll = 0.0f) {
+        Transform& t = camera.gameObject().transform();
+        t.SetPosition(position);
+        t.SetRotation(Quaternion::LookRotation(lookAt - position) * Quaternion::Euler(0, 0, roll));
+    }
+    Vector2 ScreenOf(Vector2 localOnTarget) {
+        Vector3 w = target.transform().TransformPoint(Vector3(localOnTarget));
+        Vector3 s = camera.WorldToScreenPoint(w);
+        return {s.x, s.y};
+    }
+};
+
+TEST_F(WorldCanvasTest, HitThroughTheCameraAtAnyPose) {
+    struct Pose {
+        const char* name;
+        Vector3 position;
+        float roll;
+    };
+    const Pose poses[] = {{"in front", {1, 2, 0}, 0.0f},
+                          {"from the left, rolled", {-6, 4, 3}, 20.0f},
+                          {"close from the right", {5, 1, 6}, -15.0f}};
+    for (const auto& pose : poses) {
+        SCOPED_TRACE(pose.name);
+        PlaceCamera(pose.position, {1, 2, 10}, pose.roll);
+        EXPECT_EQ(Top(ScreenOf({0, 0})), &target.gameObject());
+        EXPECT_EQ(Top(ScreenOf({38, 28})), &target.gameObject());  // just inside the corner
+        EXPECT_EQ(Top(ScreenOf({42, 0})), nullptr);                // just beside it
+        EXPECT_EQ(Top(ScreenOf({0, -32})), nullptr);
+        auto hits = Raycaster::RaycastAll(ScreenOf({0, 0}));
+        ASSERT_EQ(hits.size(), 1u);
+        Vector3 centre = target.rectTransform().WorldCenter();
+        EXPECT_NEAR(hits[0].worldPosition.x, centre.x, 1e-3f);
+        EXPECT_NEAR(hits[0].worldPosition.z, centre.z, 1e-3f);
+        EXPECT_NEAR(hits[0].distance,
+                    (centre - camera.gameObject().transform().GetPosition()).Magnitude(), 1e-3f);
+    }
+}
+
+TEST_F(WorldCanvasTest, NothingIsHitBehindTheCamera) {
+    PlaceCamera({1, 2, 20}, {1, 2, 30});  // past the canvas, looking away
+    for (float x = 0; x < kWidth; x += 120)
+        for (float y = 0; y < kHeight; y += 120) ASSERT_EQ(Top({x, y}), nullptr);
+}
+
+TEST(DrawListTest, BackToFrontWithCornersAndGroupAlpha) {
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, 800, 600};
+    RectTransform& rt = CreateUIObject("Canvas");
+    rt.gameObject().AddComponent<Canvas>();
+    RectTransform& panel = CreateUIObject("Panel", &rt.gameObject());
+    panel.SetSizeDelta({200, 100});
+    Image& image = panel.gameObject().AddComponent<Image>();
+    image.color = Color(1, 0, 0, 0.5f);
+    panel.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    RectTransform& child = CreateUIObject("Label", &panel.gameObject());
+    child.gameObject().AddComponent<Text>().text = "<b>Hi</b>";
+    std::vector<DrawItem> items;
+    CollectDrawList(items);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].graphic, &image);
+    EXPECT_FLOAT_EQ(items[0].color.a, 0.25f);
+    EXPECT_NEAR(items[0].worldCorners[0].x, 300, 1e-3f);
+    EXPECT_NEAR(items[0].worldCorners[2].y, 350, 1e-3f);
+    EXPECT_EQ(items[1].graphic->gameObject().Name(), "Label");
+}
+
+}  // namespace
+}  // namespace UiTest
