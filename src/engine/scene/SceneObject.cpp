@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <stdexcept>
 
 #include "engine/core/Log.h"
 #include "engine/scene/CloneContext.h"
@@ -132,7 +133,9 @@ void SceneObject::SetSiblingIndex(int index) {
 }
 
 void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
-    if (parent == parent_)
+    // A destroyed object leaves with its subtree at the end of the frame; moving it out of
+    // that subtree would keep it around unreachable.
+    if (parent == parent_ || IsDestroyed())
         return;
     if (parent && parent->IsChildOf(*this)) {
         LogError("SetParent: \"" + name_ +
@@ -508,6 +511,8 @@ namespace Detail {
 Component* InstantiateComponent(const Component& original, SceneObject* parent) {
     Object* copy = nullptr;
     InstantiateImpl(original.gameObject(), parent, &original, &copy);
+    if (!copy)
+        throw std::logic_error("Instantiate: the component cannot be copied (Clone gave none).");
     return static_cast<Component*>(copy);
 }
 }  // namespace Detail

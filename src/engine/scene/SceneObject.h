@@ -54,7 +54,8 @@ public:
     std::span<const std::unique_ptr<SceneObject>> Children() const { return children_; }
     // Moves this object under `parent` (null: a root of the scene it is in).
     // worldPositionStays keeps the world pose by recomputing the local one; otherwise the
-    // local pose is kept. Moving an object under itself or its descendants is refused.
+    // local pose is kept. Moving an object under itself or its descendants is refused with an
+    // error; a destroyed object is not moved.
     void SetParent(SceneObject* parent, bool worldPositionStays = true);
     int GetSiblingIndex() const;
     void SetSiblingIndex(int index);  // clamped to the valid range
@@ -126,7 +127,8 @@ SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
 // Same, then with worldPositionStays the copy keeps the original's world pose instead.
 SceneObject& Instantiate(const SceneObject& original, SceneObject* parent, bool worldPositionStays);
-// Copies the component's object and returns the copy's matching component.
+// Copies the component's object and returns the copy's matching component (throws
+// std::logic_error when that component's Clone gives none).
 template <typename T>
 T& Instantiate(const T& component, SceneObject* parent = nullptr);
 
