@@ -32,6 +32,12 @@ void CalendarMarker(DrawContext& c);
 void Pointer(DrawContext& c);
 // n from 0 to 9; -1 for the locked badge.
 void Achievement(DrawContext& c, int n);
+// name: bread, milk, apple, banana, cheese, eggs, coffee, pasta, tomato, water.
+void Grocery(DrawContext& c, std::string_view name);
+// name: book, headphones, teddy, tshirt, umbrella, mug, sneakers, backpack.
+void Product(DrawContext& c, std::string_view name);
+// White dots fading round a circle, for the rotating busy image.
+void BusySpinner(DrawContext& c);
 // name: calendar_wall, laptop, door, menu, and the payment screens' backdrops.
 void Background(DrawContext& c, std::string_view name);
 

@@ -72,6 +72,21 @@ std::vector<Entry> BuildEntries() {
     entries.push_back({"dropbox_tray", {768, 384}, [](DrawContext& c) {
                            Drawings::Background(c, "dropbox_tray");
                        }});
+    for (const char* name : {"bread", "milk", "apple", "banana", "cheese", "eggs", "coffee",
+                             "pasta", "tomato", "water"}) {
+        const std::string n = name;
+        entries.push_back({"grocery_" + n, {kIconSize, kIconSize}, [n](DrawContext& c) {
+                               Drawings::Grocery(c, n);
+                           }});
+    }
+    for (const char* name :
+         {"book", "headphones", "teddy", "tshirt", "umbrella", "mug", "sneakers", "backpack"}) {
+        const std::string n = name;
+        entries.push_back({"product_" + n, {kIconSize, kIconSize}, [n](DrawContext& c) {
+                               Drawings::Product(c, n);
+                           }});
+    }
+    entries.push_back({"busy_spinner", {128, 128}, Drawings::BusySpinner});
     for (int n = 0; n < 10; ++n) {
         entries.push_back({fmt::format("achievement_{0}", n),
                            {kIconSize, kIconSize},

@@ -143,6 +143,48 @@ TEST(IconArtTest, EveryIconHasItsOwnGlyph) {
     }
 }
 
+const char* const kGoods[] = {
+    "grocery_bread", "grocery_milk",       "grocery_apple",   "grocery_banana", "grocery_cheese",
+    "grocery_eggs",  "grocery_coffee",     "grocery_pasta",   "grocery_tomato", "grocery_water",
+    "product_book",  "product_headphones", "product_teddy",   "product_tshirt", "product_umbrella",
+    "product_mug",   "product_sneakers",   "product_backpack"};
+
+TEST(GoodsArtTest, ColourfulPicturesOnTransparentGroundAllDifferent) {
+    std::vector<MeanColor> colours;
+    std::vector<std::vector<bool>> masks;
+    for (const char* id : kGoods) {
+        ASSERT_TRUE(SpriteLibrary::Knows(id)) << id;
+        const Engine::RgbaImage& picture = Sprite(id);
+        EXPECT_EQ(picture.At(0, 0).a, 0) << id;
+        EXPECT_EQ(picture.At(255, 0).a, 0) << id;
+        const MeanColor all = MeanInRect(picture, 0, 0, 1, 1);
+        EXPECT_GT(all.coverage, 0.06) << id;
+        EXPECT_LT(all.coverage, 0.85) << id;
+        colours.push_back(all);
+        masks.push_back(GlyphMask(picture));
+    }
+    for (size_t a = 0; a < colours.size(); ++a) {
+        for (size_t b = a + 1; b < colours.size(); ++b) {
+            EXPECT_TRUE(colours[a].DistanceTo(colours[b]) > 0.05 ||
+                        DifferentShare(masks[a], masks[b]) > 0.1)
+                << kGoods[a] << " vs " << kGoods[b];
+        }
+    }
+}
+
+TEST(BadgeArtTest, BusySpinnerIsWhiteDotsRoundAnEmptyMiddle) {
+    const Engine::RgbaImage& spinner = Sprite("busy_spinner");
+    EXPECT_EQ(MeanInRing(spinner, 0.0, 0.25).coverage, 0.0);
+    int dots = 0;
+    for (int i = 0; i < 12; ++i) {
+        const float a = -3.14159265f / 2 + float(i) * 3.14159265f / 6.0f;
+        const Engine::Rgba8 p =
+            spinner.At(int(64 + 48.6f * std::cos(a)), int(64 + 48.6f * std::sin(a)));
+        dots += (p.a > 20 && p.r == 255 && p.g == 255 && p.b == 255) ? 1 : 0;
+    }
+    EXPECT_EQ(dots, 12);
+}
+
 class BackgroundTest : public testing::TestWithParam<const char*> {};
 
 TEST_P(BackgroundTest, FillsTheWholeScreenOpaque) {
