@@ -69,6 +69,10 @@ AppSettings AppSettings::FromJson(const Json::Value& value) {
     ReadInto(value, "SecretAppID", s.SecretAppID);
     ReadInto(value, "ApiKey", s.ApiKey);
 
+    if (const Json::Value* palette = Json::Find(value, "Palette");
+        palette != nullptr && !palette->is_null())
+        s.Palette = UIPalette::FromJson(*palette);
+
     s.ApplicationType = ReadApplicationType(value, s.ApplicationType);
     ReadInto(value, "OfflineVersion", s.OfflineVersion);
     ReadInto(value, "AutoLogin", s.AutoLogin);

@@ -11,6 +11,7 @@
 
 #include "app/ApplicationType.h"
 #include "engine/core/Json.h"
+#include "localisation/UIPalette.h"
 
 namespace Corvex::Settings {
 
@@ -36,6 +37,9 @@ struct AppSettings {
     std::string SecretAppID;
     std::string ApiKey;
 
+    // UI: style elements looked up by tag (no part of the game reads them through here)
+    UIPalette Palette;
+
     // Type
     Corvex::Settings::ApplicationType ApplicationType = Corvex::Settings::ApplicationType::Auth;
     bool OfflineVersion = false;
@@ -50,7 +54,7 @@ struct AppSettings {
 
     // The record from its JSON form: one object with the field names as members (any case).
     // Missing members keep the defaults above; a member of the wrong type raises
-    // Engine::Json::ReadError.
+    // Engine::Json::ReadError. "Palette" is the palette's JSON form (UIPalette.h).
     static AppSettings FromJson(const Engine::Json::Value& value);
 
     // The record from the text asset at `path`. A missing or malformed asset is logged as an

@@ -31,6 +31,8 @@ TEST(AppSettingsAsset, ShipsTheOfflineBuildOfThisVersion) {
     EXPECT_FALSE(settings->ApiKey.empty());
     EXPECT_FALSE(settings->SecretAppID.empty());
     EXPECT_TRUE(Corvex::Settings::IsOffline(&*settings));
+    EXPECT_NE(settings->Palette.GetPaletteElement("Button"), nullptr);
+    EXPECT_NE(settings->Palette.GetPaletteElement("Title"), nullptr);
 }
 
 TEST(AppSettings, ReadsEveryFieldAndKeepsDefaultsOfMissingOnes) {
