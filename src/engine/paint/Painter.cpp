@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 namespace Engine {
 
@@ -63,22 +64,45 @@ void Painter::Blend(size_t index, PaintColor color, float coverage) {
 }
 
 void Painter::FillShape(const Shape& shape, const Fill& fill, float opacity, float feather) {
+    const bool solid = fill.IsSolid();
+    const PaintColor solidColor = solid ? fill.At(0, 0) : PaintColor{};
+    ForEachCovered(shape, feather, [&](int x, int y, float coverage) {
+        Blend(size_t(y) * size_t(Width()) + size_t(x),
+              solid ? solidColor : fill.At(float(x) + 0.5f, float(y) + 0.5f), coverage * opacity);
+    });
+}
+
+void Painter::ForEachCovered(const Shape& shape, float feather,
+                             const std::function<void(int, int, float)>& visit) const {
     const float f = std::max(feather, 1e-3f);
     const RectF b = shape.Bounds();
     const float grow = f * 0.5f;
     const Span s =
         SpanOf({b.x - grow, b.y - grow, b.w + 2 * grow, b.h + 2 * grow}, Width(), Height());
-    const bool solid = fill.IsSolid();
-    const PaintColor solidColor = solid ? fill.At(0, 0) : PaintColor{};
-    for (int y = s.y0; y < s.y1; ++y) {
-        for (int x = s.x0; x < s.x1; ++x) {
-            const float px = float(x) + 0.5f, py = float(y) + 0.5f;
-            const float coverage = Clamp01(0.5f - shape.Distance(px, py) / f) * opacity;
-            if (coverage <= 0.0f) {
+    // Distances change by at most one pixel per pixel, so one look at the middle of a block
+    // tells whether the whole block is outside, wholly inside, or needs a look per pixel. A
+    // little margin covers the shapes whose distance is an estimate (the ellipse).
+    constexpr int kBlock = 8;
+    constexpr float kReach = float(kBlock) * 0.71f * 1.25f;
+    for (int by = s.y0; by < s.y1; by += kBlock) {
+        for (int bx = s.x0; bx < s.x1; bx += kBlock) {
+            const int ex = std::min(bx + kBlock, s.x1), ey = std::min(by + kBlock, s.y1);
+            const float d = shape.Distance(float(bx + ex) * 0.5f, float(by + ey) * 0.5f);
+            if (d - kReach > f * 0.5f) {
                 continue;
             }
-            Blend(size_t(y) * size_t(Width()) + size_t(x), solid ? solidColor : fill.At(px, py),
-                  coverage);
+            const bool inside = d + kReach < -f * 0.5f;
+            for (int y = by; y < ey; ++y) {
+                for (int x = bx; x < ex; ++x) {
+                    const float coverage =
+                        inside
+                            ? 1.0f
+                            : Clamp01(0.5f - shape.Distance(float(x) + 0.5f, float(y) + 0.5f) / f);
+                    if (coverage > 0.0f) {
+                        visit(x, y, coverage);
+                    }
+                }
+            }
         }
     }
 }
@@ -188,13 +212,10 @@ void Painter::DrawText(const Font& font, std::string_view utf8, PointF anchor, P
 
 void Painter::PushClip(const Shape& shape) {
     std::vector<float> mask(size_t(Width()) * size_t(Height()), 0.0f);
-    const Span s = SpanOf(shape.Bounds(), Width(), Height());
-    for (int y = s.y0; y < s.y1; ++y) {
-        for (int x = s.x0; x < s.x1; ++x) {
-            const size_t i = size_t(y) * size_t(Width()) + size_t(x);
-            mask[i] = Clamp01(0.5f - shape.Distance(float(x) + 0.5f, float(y) + 0.5f)) * ClipAt(i);
-        }
-    }
+    ForEachCovered(shape, 1.0f, [&](int x, int y, float coverage) {
+        const size_t i = size_t(y) * size_t(Width()) + size_t(x);
+        mask[i] = coverage * ClipAt(i);
+    });
     clips_.push_back(std::move(mask));
 }
 
