@@ -157,7 +157,12 @@ void Access::RunLoadPhase() {
         }
         scene.building_ = false;
         if (built) {
-            for (size_t i = 0; i < scene.roots_.size(); ++i) RefreshActivation(*scene.roots_[i]);
+            // Awake may move roots away (DontDestroyOnLoad): walk a snapshot. A moved root was
+            // already brought up to date by the move itself.
+            std::vector<SceneObject*> roots;
+            for (const auto& r : scene.roots_) roots.push_back(r.get());
+            for (SceneObject* r : roots)
+                if (r->scene_ == &scene && !r->parent_) RefreshActivation(*r);
         } else {
             UnloadScene(scene);
         }

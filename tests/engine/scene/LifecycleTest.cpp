@@ -201,6 +201,19 @@ TEST_F(LifecycleTest, AwakeThatDeactivatesItsOwnObjectLeavesAConsistentState) {
     EXPECT_THAT(TakeJournal(), IsEmpty());
 }
 
+TEST_F(LifecycleTest, AwakeThatMovesItsObjectAwayDoesNotMakeSiblingsMissTheirAwake) {
+    struct Leaver : Cloneable<Leaver> {
+        void Awake() override { gameObject().SetParent(nullptr); }
+    };
+    SceneObject& parent = CreateObject("parent");
+    parent.SetActive(false);
+    CreateObject("leaver", &parent).AddComponent<Leaver>();
+    CreateObject("stays", &parent).AddComponent<Recorder>("stays");
+    parent.SetActive(true);
+    EXPECT_THAT(TakeJournal(), ElementsAre("stays.Awake", "stays.OnEnable"));
+    EXPECT_EQ(parent.ChildCount(), 1);
+}
+
 TEST_F(LifecycleTest, ResetTearsDownEverythingWithHooks) {
     CreateObject("o").AddComponent<Recorder>("o");
     SceneObject& keep = CreateObject("keep");
