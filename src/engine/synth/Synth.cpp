@@ -73,6 +73,9 @@ PcmBuffer RenderNotes(const std::vector<Note>& notes, int sampleRate, float tail
     PcmBuffer out;
     out.sampleRate = sampleRate;
     out.channels = 1;
+    if (sampleRate <= 0) {
+        return out;
+    }
     float end = 0.0f;
     for (const Note& n : notes) {
         end = std::max(end, n.start + n.envelope.Length(n.hold));
@@ -80,6 +83,9 @@ PcmBuffer RenderNotes(const std::vector<Note>& notes, int sampleRate, float tail
     out.samples.assign(size_t(std::ceil((end + std::max(tail, 0.0f)) * float(sampleRate))), 0.0f);
     const double dt = 1.0 / double(sampleRate);
     for (const Note& n : notes) {
+        if (!(n.frequency > 0.0f) && n.wave != Waveform::Noise) {
+            continue;  // no pitch, no sound (and no division by zero in the glide)
+        }
         const size_t first = size_t(std::max(0.0f, n.start) * float(sampleRate));
         const size_t count = size_t(std::ceil(n.envelope.Length(n.hold) * float(sampleRate)));
         const float endFrequency = n.endFrequency > 0 ? n.endFrequency : n.frequency;
@@ -94,7 +100,8 @@ PcmBuffer RenderNotes(const std::vector<Note>& notes, int sampleRate, float tail
             const float t = float(double(i) * dt);
             const float glide = n.hold > 0 ? std::clamp(t / n.hold, 0.0f, 1.0f) : 1.0f;
             // Glide in pitch (geometric), which is how a falling or rising tone is heard.
-            float f = n.frequency * std::pow(endFrequency / n.frequency, glide);
+            float f = n.frequency > 0.0f ? n.frequency * std::pow(endFrequency / n.frequency, glide)
+                                         : 0.0f;
             if (n.vibratoDepth > 0) {
                 f *= 1.0f + n.vibratoDepth * float(std::sin(kTau * n.vibratoRate * t));
             }

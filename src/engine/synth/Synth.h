@@ -66,7 +66,8 @@ struct Note {
 };
 
 // Mixes the notes into a mono buffer long enough for the last note's release plus `tail`
-// seconds of silence.
+// seconds of silence. A pitched note without a positive frequency stays silent; a sample rate
+// that is not positive gives an empty buffer.
 PcmBuffer RenderNotes(const std::vector<Note>& notes, int sampleRate = DEFAULT_SAMPLE_RATE,
                       float tail = 0.0f);
 

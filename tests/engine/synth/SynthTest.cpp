@@ -153,6 +153,15 @@ TEST(RenderTest, NoNotesGiveOnlyTheTail) {
     EXPECT_EQ(RenderNotes({}, 1000, 0.5f).samples.size(), 500u);
 }
 
+TEST(RenderTest, DegenerateInputsStaySilent) {
+    Note n;
+    n.frequency = 0.0f;
+    const PcmBuffer pcm = RenderNotes({n}, 8000);
+    EXPECT_FALSE(pcm.samples.empty());
+    EXPECT_EQ(pcm.Peak(), 0.0f);
+    EXPECT_TRUE(RenderNotes({Note{}}, 0).samples.empty());
+}
+
 TEST(SynthTest, MidiFrequencies) {
     EXPECT_FLOAT_EQ(MidiFrequency(69), 440.0f);
     EXPECT_NEAR(MidiFrequency(60), 261.63f, 0.01f);
