@@ -23,9 +23,10 @@ struct Bus {
     MessageBus::Token lastToken = 0;
 };
 
+// Never destroyed: objects torn down at program exit may still unsubscribe in destructors.
 Bus& TheBus() {
-    static Bus bus;
-    return bus;
+    static Bus* bus = new Bus;
+    return *bus;
 }
 }  // namespace
 

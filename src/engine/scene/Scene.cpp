@@ -162,7 +162,8 @@ void Access::RunLoadPhase() {
             std::vector<SceneObject*> roots;
             for (const auto& r : scene.roots_) roots.push_back(r.get());
             for (SceneObject* r : roots)
-                if (r->scene_ == &scene && !r->parent_) RefreshActivation(*r);
+                if (r->scene_ == &scene && !r->parent_)
+                    RefreshActivation(*r);
         } else {
             UnloadScene(scene);
         }

@@ -5,7 +5,9 @@
 // Update): a Single load first unloads every loaded scene except the persistent one (their
 // objects get OnDisable/OnDestroy at once), then runs the builder; Awake/OnEnable of the new
 // objects run after the builder returns, so builders may wire fields freely after
-// AddComponent. The operation is then done, and tasks awaiting it resume in that phase.
+// AddComponent (an object the builder moves to another scene, e.g. with DontDestroyOnLoad,
+// wakes at once instead). The operation is then done, and tasks awaiting it resume in that
+// phase.
 // An unknown name fails at once: "Scene \"<name>\" cannot be loaded: no scene of that name is
 // registered." is logged and the loaded scenes stay as they are.
 #include <functional>

@@ -264,12 +264,14 @@ void Access::RefreshActivation(SceneObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) RefreshComponent(*o.components_[i]);
     // A hook may move children away (SetParent, DontDestroyOnLoad); walk a snapshot and skip
     // those that left, so none of the others is missed.
-    if (o.children_.empty()) return;
+    if (o.children_.empty())
+        return;
     std::vector<SceneObject*> children;
     children.reserve(o.children_.size());
     for (const auto& child : o.children_) children.push_back(child.get());
     for (SceneObject* child : children)
-        if (child->parent_ == &o) RefreshActivation(*child);
+        if (child->parent_ == &o)
+            RefreshActivation(*child);
 }
 
 void Access::MarkTreeDestroyed(SceneObject& o) {
