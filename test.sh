@@ -24,6 +24,7 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1 \
 if [ -f fuzz/CMakeLists.txt ]; then
   echo "== fuzzing"
   cmake --preset fuzz >/dev/null
-  cmake --build --preset fuzz -j "$jobs"
+  # Only the fuzz targets and what they link are built with clang.
+  cmake --build --preset fuzz -j "$jobs" --target fuzzers
   ./fuzz/run.sh build/fuzz
 fi
