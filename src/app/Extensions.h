@@ -28,7 +28,8 @@ public:
     // 19, then for each element in order: * 31 + element hash, wrapping at 32 bits. The same
     // elements in the same order give the same hash; an empty list gives 19.
     template <typename List, typename Hash = std::hash<typename List::value_type>>
-    static std::int32_t GetContentHashCode(const List& list, Hash hash = {}) {
+    requires(!requires { typename List::mapped_type; }) static std::int32_t
+        GetContentHashCode(const List& list, Hash hash = {}) {
         std::uint32_t h = 19u;
         for (const auto& element : list) h = h * 31u + Detail::Hash32(element, hash);
         return static_cast<std::int32_t>(h);
@@ -38,18 +39,13 @@ public:
     // order of the pairs does not matter; an empty dictionary gives 0.
     template <typename Map, typename KeyHash = std::hash<typename Map::key_type>,
               typename ValueHash = std::hash<typename Map::mapped_type>>
-    static std::int32_t GetContentHashCode(const Map& dictionary, KeyHash keyHash,
-                                           ValueHash valueHash) {
+    requires requires { typename Map::mapped_type; }
+    static std::int32_t GetContentHashCode(const Map& dictionary, KeyHash keyHash = {},
+                                           ValueHash valueHash = {}) {
         std::uint32_t h = 0u;
         for (const auto& [key, value] : dictionary)
             h ^= 31u * Detail::Hash32(key, keyHash) + Detail::Hash32(value, valueHash) + 16337u;
         return static_cast<std::int32_t>(h);
-    }
-    template <typename Map>
-    requires requires { typename Map::mapped_type; }
-    static std::int32_t GetDictionaryContentHashCode(const Map& dictionary) {
-        return GetContentHashCode(dictionary, std::hash<typename Map::key_type>{},
-                                  std::hash<typename Map::mapped_type>{});
     }
 
     // Exchanges two elements; both indices must be in range.

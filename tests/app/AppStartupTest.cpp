@@ -246,6 +246,7 @@ TEST_F(AppStartup, TheEngineObjectSurvivesAndASecondOneRemovesItself) {
     StartUp();
     AppEngine* engine = AppEngine::Instance();
     ASSERT_NE(engine, nullptr);
+    SceneManager* manager = SceneManager::Instance();
     EXPECT_TRUE(engine->gameObject().GetScene()->IsPersistent());
     ASSERT_NE(AppEngine::Settings(), nullptr);
     EXPECT_EQ(AppEngine::Settings()->MainMenuScene, "MainMenu");
@@ -256,6 +257,7 @@ TEST_F(AppStartup, TheEngineObjectSurvivesAndASecondOneRemovesItself) {
     EXPECT_EQ(startBuilds, 2);
     EXPECT_EQ(Engine::FindObjectsOfType<AppEngine>(true).size(), 1u);
     EXPECT_EQ(AppEngine::Instance(), engine);
+    EXPECT_EQ(SceneManager::Instance(), manager);
     size_t duplicates = 0;
     for (const auto& line : log.Lines())
         duplicates += line.level == Engine::LogLevel::Error &&

@@ -25,13 +25,11 @@ TEST(ContentHash, ListStartsAt19AndFollowsOrder) {
 }
 
 TEST(ContentHash, DictionaryStartsAt0AndIgnoresOrder) {
-    EXPECT_EQ(Extensions::GetDictionaryContentHashCode(std::map<int, int>{}), 0);
-    EXPECT_EQ(Extensions::GetDictionaryContentHashCode(std::map<int, int>{{2, 3}}),
-              31 * 2 + 3 + 16337);
+    EXPECT_EQ(Extensions::GetContentHashCode(std::map<int, int>{}), 0);
+    EXPECT_EQ(Extensions::GetContentHashCode(std::map<int, int>{{2, 3}}), 31 * 2 + 3 + 16337);
     std::map<int, int> ordered{{1, 10}, {2, 20}, {3, 30}};
     std::unordered_map<int, int> unordered(ordered.begin(), ordered.end());
-    EXPECT_EQ(Extensions::GetDictionaryContentHashCode(ordered),
-              Extensions::GetDictionaryContentHashCode(unordered));
+    EXPECT_EQ(Extensions::GetContentHashCode(ordered), Extensions::GetContentHashCode(unordered));
 }
 
 TEST(ListHelpers, InRangeAndSwap) {
