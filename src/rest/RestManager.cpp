@@ -98,6 +98,13 @@ void RestManager::Awake() {
     restUtil = RestUtil::Initialize(*this, RestUtilOptions{requestTimeoutSeconds});
 }
 
+void RestManager::OnEnable() {
+    // Deactivating the object stopped the transport's loop with it.
+    if (restUtil) {
+        restUtil->Resume();
+    }
+}
+
 void RestManager::OnDestroy() {
     restUtil.reset();
 }

@@ -160,6 +160,22 @@ std::uint64_t RestUtil::TransmitedBytes() const {
     return uploading() ? progress->uploadedBytes : progress->downloadedBytes;
 }
 
+void RestUtil::Resume() {
+    if (!loop_.IsDone()) {
+        return;
+    }
+    if (currentCall_) {
+        std::unique_ptr<Call> interrupted = std::move(currentCall_);
+        http_.Cancel(currentId_);
+        currentId_ = 0;
+        RestCallError error;
+        error.Error = "The call was interrupted";
+        error.Response = ApiErrorResponse{};
+        CallSafely(interrupted->OnError, error, interrupted->Builder.Redactions());
+    }
+    loop_ = hostComponent_->StartTask(RunLoop());
+}
+
 void RestUtil::WaitForNetwork(std::chrono::milliseconds limit) {
     http_.WaitForActivity(limit);
 }

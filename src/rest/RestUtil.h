@@ -72,6 +72,11 @@ public:
     float Progress() const;
     std::uint64_t TransmitedBytes() const;
 
+    // Starts the run loop again after the host's tasks were stopped (its object was
+    // deactivated). A call that was in flight then is dropped and reported to its onError with
+    // status 0, rather than sent twice; the queue stays as it was.
+    void Resume();
+
     bool Busy() const { return currentCall_ != nullptr; }
     std::size_t QueuedCount() const { return callQueue_.size(); }
     const RestUtilOptions& Options() const { return options_; }

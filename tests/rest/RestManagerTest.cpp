@@ -456,6 +456,28 @@ TEST_F(RestManagerTest, ASecondClientDestroysItselfAndTheFirstKeepsItsTokensAndQ
     EXPECT_EQ(replies.completions, 1);  // queued before the load, answered after it
 }
 
+TEST_F(RestManagerTest, AClientDeactivatedMidCallDropsThatCallAndServesTheQueueWhenBack) {
+    RestTest::SilentServer silent;
+    UseHost(silent.BaseUrl());
+    RestManager::SetAccessToken("A2");
+    Replies interrupted;
+    RestManager::GetAccountList(interrupted.List(), interrupted.Failed());
+    UseHost(server_.BaseUrl() + "backend/");
+    Replies queued;
+    RestManager::GetAccountList(queued.List(), queued.Failed());
+    ASSERT_TRUE(Pump([&] { return Transport()->Busy(); }));
+
+    client_->gameObject().SetActive(false);  // stops the component's tasks
+    PumpIdleFrames(3);
+    EXPECT_FALSE(interrupted.Answered());
+    client_->gameObject().SetActive(true);
+    ASSERT_EQ(interrupted.errors.size(), 1u);
+    EXPECT_EQ(interrupted.errors[0].Code, 0);
+    EXPECT_EQ(interrupted.errors[0].Error, "The call was interrupted");
+    ASSERT_TRUE(PumpUntilAnswered(queued));
+    EXPECT_EQ(queued.completions, 1);
+}
+
 TEST_F(RestManagerTest, WithoutAClientOrSettingsTheCallerHearsAtOnce) {
     Engine::LogCapture log;
     engine_->appSettings.reset();
