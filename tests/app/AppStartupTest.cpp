@@ -63,9 +63,6 @@ protected:
 
     void BuildStart(Engine::Scene& scene) {
         ++startBuilds;
-        // The start-up step comes first: the engine's wake-up pass over a new scene's roots
-        // skips the root that follows one which moves itself to the persistent scene.
-        scene.CreateObject("Init").AddComponent<Ambrel::AppInit::ApplicationInit>();
         Engine::SceneObject& engineObject = scene.CreateObject("AppEngine");
         auto& engine = engineObject.AddComponent<AppEngine>();
         engine.appSettings = settings;
@@ -83,6 +80,10 @@ protected:
 
         auto& manager = engineObject.AddComponent<SceneManager>();
         manager.fadeCanvasGroupUI = &fade;
+
+        // After the engine object, which moves itself to the persistent scene as it wakes:
+        // the roots that follow it must still wake up.
+        scene.CreateObject("Init").AddComponent<Ambrel::AppInit::ApplicationInit>();
     }
 
     void Listen() {
