@@ -188,7 +188,7 @@ void RestManager::Perform(const std::shared_ptr<const Operation>& operation, boo
     }
     const Settings::AppSettings* settings = CurrentSettings();
     if (settings == nullptr) {
-        operation->onError(LocalError("AppEngine instance is missing."));
+        operation->onError(LocalError("The application settings are missing."));
         return;
     }
     WebRequestBuilder builder;
@@ -220,7 +220,7 @@ void RestManager::SendTokenRequest(std::vector<std::pair<std::string, std::strin
     }
     const Settings::AppSettings* settings = CurrentSettings();
     if (settings == nullptr) {
-        onError(LocalError("AppEngine instance is missing."));
+        onError(LocalError("The application settings are missing."));
         return;
     }
     WebRequestBuilder builder = self->NewBuilder(*settings);

@@ -345,6 +345,20 @@ TEST_F(RestManagerTest, AFailedSignInWithoutTokensReportsTheReason) {
     EXPECT_FALSE(RestManager::AccessToken());
 }
 
+TEST_F(RestManagerTest, NoServerGivesStatusZeroWithoutARefresh) {
+    SignIn("anna", "pw");
+    UseHost(RestTest::ClosedPortUrl());
+    Replies replies;
+    RestManager::GetAccessToken("anna", "pw", replies.Done(), replies.Failed());
+    ASSERT_TRUE(PumpUntilAnswered(replies));
+    PumpIdleFrames();
+    ASSERT_EQ(replies.errors.size(), 1u);
+    EXPECT_EQ(replies.errors[0].Code, 0);
+    EXPECT_FALSE(replies.errors[0].Error.empty());
+    EXPECT_EQ(server_.RequestCount(), 1u);  // only the first sign-in reached a server
+    EXPECT_EQ(RestManager::AccessToken(), "A1");
+}
+
 TEST_F(RestManagerTest, AnUnreadableSuccessBodyReachesOnErrorAndTheQueueGoesOn) {
     server_.SetScript([](const RecordedRequest& r) {
         return r.path.ends_with("list") ? ScriptedReply{200, "<html>maintenance</html>"}
@@ -485,6 +499,7 @@ TEST_F(RestManagerTest, WithoutAClientOrSettingsTheCallerHearsAtOnce) {
     RestManager::GetAccountList(noSettings.List(), noSettings.Failed());
     ASSERT_EQ(noSettings.errors.size(), 1u);
     EXPECT_EQ(noSettings.errors[0].Code, 0);
+    EXPECT_EQ(noSettings.errors[0].Error, "The application settings are missing.");
 
     Engine::Destroy(client_->gameObject());
     driver_.AdvanceFrame();
