@@ -148,10 +148,13 @@ void Canvas::PlaceRoot(RectTransform& root) const {
     float w = static_cast<float>(Screen::Width());
     float h = static_cast<float>(Screen::Height());
     float factor = ScreenScaleFactor();
+    Vector2 size{w / factor, h / factor};
+    RectTransform::Changed(root.sizeDelta_ != size || root.pivot_ != Vector2{0.5f, 0.5f} ||
+                           root.anchorMin_ != Vector2{} || root.anchorMax_ != Vector2{});
     root.anchorMin_ = {0.0f, 0.0f};
     root.anchorMax_ = {0.0f, 0.0f};
     root.pivot_ = {0.5f, 0.5f};
-    root.sizeDelta_ = {w / factor, h / factor};
+    root.sizeDelta_ = size;
     Transform& t = gameObject().transform();
     if (mode == RenderMode::ScreenSpaceOverlay) {
         t.SetPosition({w * 0.5f, h * 0.5f, 0.0f});

@@ -56,6 +56,81 @@ void ToLocal(const Transform& t, Vector3& o, Vector3& d) {
     }
 }
 
+// Snapshot of one root canvas's tree in walk order, so a raycast does not look up components
+// or recompute rectangles for every element. A raycast checks the snapshot against the live
+// tree as it goes (same children in the same order, same active flags) and reads poses live;
+// anything that changes sizes or which UI components sit where bumps
+// RectTransform::ShapeVersion. A mismatch rebuilds the snapshot and casts again.
+struct CachedNode {
+    SceneObject* obj;
+    RectTransform* rt;
+    Graphic* graphic;
+    CanvasGroup* group;
+    Canvas* nested;
+    int childCount;
+    int end;  // index after the subtree
+    bool activeSelf;
+    Rect rect;
+};
+
+struct CanvasCache {
+    Ref<Canvas> canvas;
+    std::uint64_t version = 0;
+    Rect rootRect;
+    std::vector<CachedNode> nodes;
+    bool valid = false;
+};
+
+std::vector<CanvasCache>& Caches() {
+    static std::vector<CanvasCache> caches;
+    return caches;
+}
+
+CanvasCache& CacheFor(Canvas& canvas) {
+    auto& caches = Caches();
+    std::erase_if(caches, [](const CanvasCache& c) { return !c.canvas; });
+    for (auto& c : caches)
+        if (c.canvas.Get() == &canvas)
+            return c;
+    caches.push_back({});
+    caches.back().canvas = &canvas;
+    return caches.back();
+}
+
+void Record(std::vector<CachedNode>& nodes, SceneObject& obj, RectTransform* rt, const Rect& rect,
+            bool hasRect, const Canvas* root) {
+    int index = static_cast<int>(nodes.size());
+    CachedNode node{&obj, rt, nullptr, nullptr, nullptr, obj.ChildCount(), 0, obj.ActiveSelf(),
+                    rect};
+    if (rt) {
+        node.graphic = hasRect ? rt->GraphicHere() : nullptr;
+        node.group = rt->GroupHere();
+        node.nested = rt->CanvasHere() != root ? rt->CanvasHere() : nullptr;
+    }
+    nodes.push_back(node);
+    if (node.activeSelf) {
+        for (const auto& child : obj.Children()) {
+            SceneObject& c = *child;
+            RectTransform* crt = c.IsDestroyed() ? nullptr : RectTransform::Of(c);
+            Rect childRect;
+            // Inactive elements are placed once they become active (the snapshot is rebuilt).
+            if (crt && c.ActiveSelf())
+                childRect = crt->PlaceInParent(hasRect ? &rect : nullptr);
+            Record(nodes, c, crt, childRect, crt != nullptr, root);
+        }
+    }
+    nodes[index].end = static_cast<int>(nodes.size());
+}
+
+void Rebuild(CanvasCache& cache, Canvas& root, const Rect& rootRect) {
+    cache.nodes.clear();
+    RectTransform& rt = root.rectTransform();
+    Record(cache.nodes, root.gameObject(), &rt, rootRect, true, &root);
+    cache.rootRect = rootRect;
+    cache.version = RectTransform::ShapeVersion();
+    cache.valid = true;
+}
+
 struct RayWalk {
     Vector3 worldOrigin;
     Vector3 worldDirection;
@@ -64,52 +139,63 @@ struct RayWalk {
     const Canvas* root;
     bool overlay;
     int canvasIndex;
-    int depth = 0;
+    const std::vector<CachedNode>* nodes;
     std::vector<Candidate>* out;
 
-    void Node(SceneObject& obj, RectTransform* rt, const Rect& rect, bool hasRect, Vector3 o,
-              Vector3 d, bool blocks, int sortingOrder) {
-        if (rt) {
-            if (CanvasGroup* g = rt->GroupHere(); g && g->Enabled() && !g->IsDestroyed()) {
-                blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
-            }
-            if (Canvas* c = rt->CanvasHere(); c && c != root && !c->IsDestroyed()) {
-                if (!c->Enabled())
-                    return;
-                if (c->overrideSorting)
-                    sortingOrder = c->sortingOrder;
-            }
-            Graphic* graphic = rt->GraphicHere();
-            if (hasRect && graphic && graphic->Enabled() && !graphic->IsDestroyed()) {
-                int myDepth = depth++;
-                if (blocks && graphic->raycastTarget && std::fabs(d.z) > 1e-12f) {
-                    float t = -o.z / d.z;
-                    if (!inFrontOnly || t >= 0.0f) {
-                        Vector2 local{o.x + d.x * t, o.y + d.y * t};
-                        if (rect.ContainsInclusive(local) &&
-                            graphic->IsRaycastLocationValid(local)) {
-                            Vector3 world = worldOrigin + worldDirection * t;
-                            float distance =
-                                inFrontOnly ? (world - cameraPosition).Magnitude() : 0.0f;
-                            out->push_back({graphic, root, distance, world, sortingOrder, overlay,
-                                            canvasIndex, myDepth});
-                        }
-                    }
-                }
-            }
+    // False when the live tree no longer matches the snapshot.
+    bool Node(int index, Vector3 o, Vector3 d, bool blocks, int sortingOrder) {
+        const CachedNode& node = (*nodes)[index];
+        SceneObject& obj = *node.obj;
+        if (CanvasGroup* g = node.group; g && g->Enabled()) {
+            blocks = g->ignoreParentGroups ? g->blocksRaycasts : blocks && g->blocksRaycasts;
         }
-        for (const auto& child : obj.Children()) {
+        if (Canvas* c = node.nested) {
+            if (!c->Enabled())
+                return true;
+            if (c->overrideSorting)
+                sortingOrder = c->sortingOrder;
+        }
+        if (node.graphic)
+            TestGraphic(obj, *node.graphic, node.rect, o, d, blocks, sortingOrder, index);
+        auto children = obj.Children();
+        if (static_cast<int>(children.size()) != node.childCount)
+            return false;
+        int next = index + 1;
+        for (const auto& child : children) {
+            const CachedNode& cn = (*nodes)[next];
             SceneObject& c = *child;
-            if (!c.ActiveSelf() || c.IsDestroyed())
-                continue;
-            RectTransform* crt = RectTransform::Of(c);
-            Rect childRect;
-            if (crt)
-                childRect = crt->PlaceInParent(hasRect ? &rect : nullptr);
-            Vector3 co = o, cd = d;
-            ToLocal(c.transform(), co, cd);
-            Node(c, crt, childRect, crt != nullptr, co, cd, blocks, sortingOrder);
+            if (cn.obj != &c || c.ActiveSelf() != cn.activeSelf)
+                return false;
+            if (cn.activeSelf) {
+                Vector3 co = o, cd = d;
+                ToLocal(c.transform(), co, cd);
+                if (!Node(next, co, cd, blocks, sortingOrder))
+                    return false;
+            }
+            next = cn.end;
         }
+        return true;
+    }
+
+    void TestGraphic(SceneObject& obj, Graphic& graphic, const Rect& rect, Vector3 o, Vector3 d,
+                     bool blocks, int sortingOrder, int myDepth) {
+        // Seen edge-on (the ray runs within the element's plane) there is nothing to hit.
+        if (!blocks || std::fabs(d.z) <= 1e-6f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z)))
+            return;
+        float t = -o.z / d.z;
+        if (inFrontOnly && t < 0.0f)
+            return;
+        Vector2 local{o.x + d.x * t, o.y + d.y * t};
+        if (!rect.ContainsInclusive(local))
+            return;
+        // Destroying an object marks its whole subtree, so the object's own mark suffices.
+        if (!graphic.Enabled() || !graphic.raycastTarget || graphic.IsDestroyed() ||
+            obj.IsDestroyed() || !graphic.IsRaycastLocationValid(local))
+            return;
+        Vector3 world = worldOrigin + worldDirection * t;
+        float distance = inFrontOnly ? (world - cameraPosition).Magnitude() : 0.0f;
+        out->push_back(
+            {&graphic, root, distance, world, sortingOrder, overlay, canvasIndex, myDepth});
     }
 };
 
@@ -199,18 +285,22 @@ void RaycastAll(Vector2 screen, std::vector<RaycastResult>& results) {
             ray.direction = {0.0f, 0.0f, 1.0f};
         }
         Matrix4x4 inverse = root.gameObject().transform().WorldToLocalMatrix();
-        RayWalk walk{ray.origin,
-                     ray.direction,
-                     cameraPosition,
-                     inFrontOnly,
-                     &root,
-                     mode == RenderMode::ScreenSpaceOverlay,
-                     i,
-                     0,
-                     &candidates};
-        walk.Node(root.gameObject(), &rt, rect, true, inverse.MultiplyPoint3x4(ray.origin),
-                  inverse.MultiplyVector(ray.direction), InheritedAtRoot(root).blocksRaycasts,
-                  root.sortingOrder);
+        CanvasCache& cache = CacheFor(root);
+        if (!cache.valid || cache.version != RectTransform::ShapeVersion() ||
+            !(cache.rootRect == rect))
+            Rebuild(cache, root, rect);
+        RayWalk walk{ray.origin,  ray.direction, cameraPosition,
+                     inFrontOnly, &root,         mode == RenderMode::ScreenSpaceOverlay,
+                     i,           &cache.nodes,  &candidates};
+        Vector3 o = inverse.MultiplyPoint3x4(ray.origin);
+        Vector3 d = inverse.MultiplyVector(ray.direction);
+        bool blocks = InheritedAtRoot(root).blocksRaycasts;
+        size_t before = candidates.size();
+        if (!walk.Node(0, o, d, blocks, root.sortingOrder)) {
+            candidates.resize(before);
+            Rebuild(cache, root, rect);
+            walk.Node(0, o, d, blocks, root.sortingOrder);
+        }
     }
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const Candidate& a, const Candidate& b) { return DrawnBefore(b, a); });

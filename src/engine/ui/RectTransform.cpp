@@ -23,7 +23,12 @@ RectTransform::RectTransform(const RectTransform& other)
       lastReference_(other.lastReference_),
       placed_(other.placed_) {}
 
+void RectTransform::OnDestroy() {
+    Changed(true);
+}
+
 void RectTransform::Awake() {
+    Changed(true);
     // Companions that woke up before this component was added.
     for (const auto& c : gameObject().Components()) {
         if (c->IsDestroyed())
@@ -113,6 +118,7 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Rect storage;
     const Rect* parentRect = SyncedParentRect(storage);
     PlaceInParent(parentRect);
+    Changed(anchorMin_ != min || anchorMax_ != max);
     anchorMin_ = min;
     anchorMax_ = max;
     PlaceInParent(parentRect);
@@ -122,12 +128,14 @@ void RectTransform::SetPivot(Vector2 value) {
     Rect storage;
     const Rect* parentRect = SyncedParentRect(storage);
     PlaceInParent(parentRect);
+    Changed(pivot_ != value);
     pivot_ = value;
     PlaceInParent(parentRect);
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
     (void)SyncChain();
+    Changed(sizeDelta_ != value);
     sizeDelta_ = value;
 }
 
@@ -174,12 +182,14 @@ Vector2 RectTransform::OffsetMax() const {
 
 void RectTransform::SetOffsetMin(Vector2 value) {
     Vector2 offset = value - OffsetMin();
+    Changed(true);
     sizeDelta_ -= offset;
     SetAnchoredPosition(anchoredPosition_ + Vector2::Scale(offset, Vector2::One() - pivot_));
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
     Vector2 offset = value - OffsetMax();
+    Changed(true);
     sizeDelta_ += offset;
     SetAnchoredPosition(anchoredPosition_ + Vector2::Scale(offset, pivot_));
 }
@@ -227,11 +237,13 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     const Rect* parentRect = SyncedParentRect(storage);
     PlaceInParent(parentRect);
     Vector2 parentSize = parentRect ? parentRect->Size() : Vector2{};
+    Vector2 old = sizeDelta_;
     if (axis == Axis::Horizontal) {
         sizeDelta_.x = size - parentSize.x * (anchorMax_.x - anchorMin_.x);
     } else {
         sizeDelta_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
     }
+    Changed(old != sizeDelta_);
 }
 
 RectTransform& CreateUIObject(std::string name, SceneObject* parent) {

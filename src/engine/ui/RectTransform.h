@@ -14,7 +14,9 @@
 //
 // Corners are in the engine's order: bottom left, top left, top right, bottom right.
 #include <array>
+#include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
@@ -94,15 +96,29 @@ public:
     Canvas* CanvasHere() const { return canvas_; }
     CanvasGroup* GroupHere() const { return group_; }
     Graphic* GraphicHere() const { return graphic_; }
-    void RegisterCanvas(Canvas* c) { canvas_ = c; }
-    void RegisterGroup(CanvasGroup* g) { group_ = g; }
-    void RegisterGraphic(Graphic* g) { graphic_ = g; }
+    void RegisterCanvas(Canvas* c) { Changed(canvas_ != c), canvas_ = c; }
+    void RegisterGroup(CanvasGroup* g) { Changed(group_ != g), group_ = g; }
+    void RegisterGraphic(Graphic* g) { Changed(graphic_ != g), graphic_ = g; }
+    // Counts changes that alter rectangle sizes or which UI components sit where (not mere
+    // moves, which show in the Transform); walkers that keep a snapshot compare it.
+    static std::uint64_t ShapeVersion() { return shapeVersion_; }
 
     // The RectTransform of an object, or null; fast enough for per-element walks.
     static RectTransform* Of(const SceneObject& object);
+    // The same without looking at destruction marks, for walkers that check the few objects
+    // they report (a component destroyed this frame is still in place until the frame ends).
+    static RectTransform* OfUnchecked(const SceneObject& object) {
+        for (const auto& c : object.Components()) {
+            Component* component = c.get();
+            if (typeid(*component) == typeid(RectTransform))
+                return static_cast<RectTransform*>(component);
+        }
+        return nullptr;
+    }
 
 protected:
     void Awake() override;
+    void OnDestroy() override;
 
 private:
     friend class Canvas;  // a root canvas drives its own rectangle
@@ -110,6 +126,11 @@ private:
     Vector2 AnchorReference(const Rect* parentRect) const;
     const Rect* SyncedParentRect(Rect& storage) const;
     void WriteLocal(Vector2 local) const;
+    static void Changed(bool changed) {
+        if (changed)
+            ++shapeVersion_;
+    }
+    inline static std::uint64_t shapeVersion_ = 0;
 
     Vector2 anchorMin_{0.5f, 0.5f};
     Vector2 anchorMax_{0.5f, 0.5f};

@@ -6,6 +6,7 @@
 
 #include "UiFixture.h"
 #include "engine/scene/Camera.h"
+#include "engine/scene/Device.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Raycaster.h"
 #include "engine/ui/Text.h"
@@ -123,6 +124,48 @@ TEST_F(RaycastTest, InactiveDisabledAndNonTargetsAreNotHit) {
     EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre("A"));
     Destroy(a.gameObject());
     EXPECT_THAT(NamesAt(Screen({0, 0})), ElementsAre());
+}
+
+// Every kind of change between two raycasts in the same frame is seen by the second one.
+TEST_F(RaycastTest, RaycastsSeeChangesMadeSinceTheLastOne) {
+    Image& a = MakeImage("A", canvas.gameObject(), {0, 0}, {100, 100});
+    SceneObject& b = CreateUIObject("B", &canvas.gameObject()).gameObject();
+    RectTransform& bRect = *RectTransform::Of(b);
+    bRect.SetSizeDelta({50, 50});
+    Vector2 p = Screen({0, 0});
+    EXPECT_THAT(NamesAt(p), ElementsAre("A"));
+
+    b.AddComponent<Image>();  // a graphic added to an element already seen
+    EXPECT_THAT(NamesAt(p), ElementsAre("B", "A"));
+    bRect.SetSizeDelta({10, 10});  // resized: no longer under (30, 0)
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("A"));
+    b.transform().localPosition = {30, 0, 0};  // moved through the Transform
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("B", "A"));
+    b.transform().localRotation = Quaternion::Euler(0, 90, 0);  // edge-on: no area
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("A"));
+    b.transform().localRotation = Quaternion::Identity();
+
+    CanvasGroup& group = a.gameObject().AddComponent<CanvasGroup>();
+    group.blocksRaycasts = false;
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("B"));
+    group.blocksRaycasts = true;
+    a.raycastTarget = false;
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("B"));
+    a.raycastTarget = true;
+
+    SceneObject& c = MakeImage("C", a.gameObject(), {30, 0}, {20, 20}).gameObject();
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("B", "C", "A"));
+    c.SetParent(&canvas.gameObject(), true);  // reparented on top of everything
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("C", "B", "A"));
+    Destroy(c);
+    driver.AdvanceFrame();  // freed at the end of the frame
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("B", "A"));
+    SceneObject& d = MakeImage("D", canvas.gameObject(), {30, 0}, {20, 20}).gameObject();
+    EXPECT_THAT(NamesAt(Screen({30, 0})), ElementsAre("D", "B", "A"));
+    Engine::Screen::SetSize(kWidth * 2, kHeight * 2);  // the overlay canvas grows
+    EXPECT_THAT(NamesAt(Vector2{kWidth + 30.0f, kHeight + 0.0f}), ElementsAre("D", "B", "A"));
+    Engine::Screen::SetSize(kWidth, kHeight);
+    (void)d;
 }
 
 // A world-space canvas standing in a room, turned away from the z axis.
