@@ -2,7 +2,6 @@
 
 #include "engine/scene/Input.h"
 #include "engine/scene/SceneObject.h"
-#include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 
@@ -124,7 +123,6 @@ void InputField::ActivateInputField() {
     }
     if (!focused_) {
         focused_ = true;
-        focusFrame_ = Time::FrameCount();
         textBeforeEdit_ = text_;
     }
 }

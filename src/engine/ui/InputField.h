@@ -62,7 +62,6 @@ private:
     std::string text_;
     std::string textBeforeEdit_;
     bool focused_ = false;
-    std::int64_t focusFrame_ = -1;
 };
 
 }  // namespace Engine::UI
