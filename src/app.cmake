@@ -1,0 +1,8 @@
+# The game program, and the tests that run it whole.
+add_executable(eurobudget "${CMAKE_SOURCE_DIR}/src/main.cpp")
+target_link_libraries(eurobudget PRIVATE eb_scenes eb_engine_sdl)
+target_compile_definitions(eurobudget PRIVATE EB_VERSION="${PROJECT_VERSION}")
+
+if(EB_BUILD_TESTS AND EXISTS "${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt")
+  add_subdirectory("${CMAKE_SOURCE_DIR}/tests/e2e" "${CMAKE_BINARY_DIR}/tests/e2e")
+endif()

@@ -1,0 +1,60 @@
+#pragma once
+// Decides how long the window loop may sleep before the next frame.
+//
+// A game that shows a still picture should cost next to nothing, yet everything that runs
+// over frames must still get its frames. So the loop runs at display rate while
+//  - some task waits for the next frame, the end of a frame or a condition, a scene load or
+//    unload is pending, or objects wait to be destroyed (the engine needs every frame);
+//  - the picture changed in the last frames (an animation driven from Update, a tween);
+//  - input arrived a moment ago (a click starts things a frame later);
+//  - the renderer still has pictures to prepare;
+// and otherwise it sleeps until the next timer of a task (game or real seconds) or input,
+// ticking at IDLE_INTERVAL at the longest so that Update-driven behaviours that change
+// nothing on screen for a while still move on.
+//
+// The pacer is a pure calculation over the times it is given, so it is tested without
+// sleeping.
+#include <optional>
+
+namespace Engine {
+
+// What the frame loop knows about the engine's plans.
+struct EngineActivity {
+    bool needsEveryFrame = false;
+    // Real seconds until the earliest timed task resumes, if any task waits on a timer.
+    std::optional<double> nextTimerIn;
+
+    // Read from the world's task scheduler and scene loader.
+    static EngineActivity Query();
+};
+
+class FramePacer {
+public:
+    static constexpr double FRAME_INTERVAL = 1.0 / 60.0;
+    static constexpr double IDLE_INTERVAL = 0.25;
+    // How long after the last input or change of the picture the loop keeps display rate.
+    static constexpr double LIVELY_AFTER_INPUT = 1.0;
+    static constexpr double LIVELY_AFTER_CHANGE = 0.5;
+    // Longest frame time handed to the world: after a long sleep the game does not jump.
+    static constexpr float MAX_DELTA = 0.25f;
+
+    explicit FramePacer(double frameInterval = FRAME_INTERVAL) : frameInterval_(frameInterval) {}
+
+    void NoteInput(double now) { lastInput_ = now; }
+    void NoteScreenChanged(double now) { lastChange_ = now; }
+
+    // After a frame that ended at `now`: seconds to wait for input before the next frame.
+    // `busyRenderer` is true while the renderer prepares pictures over several frames.
+    double WaitAfterFrame(double now, const EngineActivity& activity, bool busyRenderer) const;
+    // True when the last WaitAfterFrame answer would have been display rate.
+    bool IsLively(double now, const EngineActivity& activity, bool busyRenderer) const;
+
+    double FrameInterval() const { return frameInterval_; }
+
+private:
+    double frameInterval_;
+    double lastInput_ = -1e9;
+    double lastChange_ = -1e9;
+};
+
+}  // namespace Engine

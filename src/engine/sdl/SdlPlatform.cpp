@@ -1,0 +1,352 @@
+#include "engine/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string_view>
+
+#include "engine/core/Log.h"
+#include "engine/paint/RgbaImage.h"
+#include "engine/scene/Audio.h"
+#include "engine/scene/Device.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/FramePacer.h"
+#include "engine/sdl/SdlAudio.h"
+#include "engine/sdl/SdlInput.h"
+#include "engine/sdl/UiRenderer.h"
+
+namespace Engine {
+
+namespace {
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+void LogFirstFrame() {
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    LogInfo(fmt::format("First frame drawn at {0}.{1:06} ({2:.3f} s after start)",
+                        static_cast<long long>(ts.tv_sec), ts.tv_nsec / 1000,
+                        SdlPlatform::SecondsSinceProcessStart()));
+}
+
+RgbaImage ReadPixels(SDL_Renderer* renderer) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer, &w, &h);
+    RgbaImage image(w, h);
+    if (w <= 0 || h <= 0 ||
+        SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.Pixels().data(),
+                             w * 4) != 0) {
+        LogError(fmt::format("Cannot read the picture back: {0}", SDL_GetError()));
+        return {};
+    }
+    auto& px = image.Pixels();
+    for (size_t i = 3; i < px.size(); i += 4) px[i] = 255;
+    return image;
+}
+
+bool WriteScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file) {
+    const RgbaImage image = ReadPixels(renderer);
+    if (image.Empty())
+        return false;
+    if (!SavePng(image, file))
+        return false;
+    LogInfo(fmt::format("Screenshot written to {0}", file.string()));
+    return true;
+}
+
+void UpdateGeometry(SDL_Window* window, SDL_Renderer* renderer, SdlInputTranslator& input) {
+    int ww = 0, wh = 0, pw = 0, ph = 0;
+    SDL_GetWindowSize(window, &ww, &wh);
+    SDL_GetRendererOutputSize(renderer, &pw, &ph);
+    input.SetGeometry(ww, wh, pw, ph);
+    Screen::SetSize(pw, ph);
+}
+
+// True when a GPU render node is there to be used. Without one, OpenGL would be a software
+// rasteriser: no faster than SDL's own software renderer and some hundred megabytes larger.
+bool GpuAvailable() {
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("renderD", 0) == 0 && access(entry.path().c_str(), R_OK | W_OK) == 0)
+            return true;
+    }
+    return false;
+}
+
+// True when the renderer draws through OpenGL that turns out to be a software rasteriser
+// (a virtual display, or a GPU without a driver).
+bool IsSoftwareOpenGl(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        std::string_view(info.name).rfind("opengl", 0) != 0)
+        return false;
+    using GetString = const unsigned char* (*)(unsigned int);
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr)
+        return false;
+    constexpr unsigned int GL_RENDERER_NAME = 0x1F01;
+    const unsigned char* name = getString(GL_RENDERER_NAME);
+    if (name == nullptr)
+        return false;
+    const std::string_view text(reinterpret_cast<const char*>(name));
+    for (const char* software :
+         {"llvmpipe", "softpipe", "swrast", "Software Rasterizer", "SwiftShader"}) {
+        if (text.find(software) != std::string_view::npos)
+            return true;
+    }
+    return false;
+}
+
+void PreferSoftwareRenderer() {
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+}
+
+struct WindowAndRenderer {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+WindowAndRenderer OpenWindow(const PlatformOptions& options) {
+    WindowAndRenderer w;
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen)
+        flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    w.window = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
+    if (w.window == nullptr) {
+        LogError(fmt::format("Cannot open a window: {0}", SDL_GetError()));
+        return w;
+    }
+    SDL_SetWindowMinimumSize(w.window, 480, 270);
+    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
+    if (w.renderer == nullptr)
+        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    if (w.renderer == nullptr) {
+        LogError(fmt::format("Cannot draw into the window: {0}", SDL_GetError()));
+        SDL_DestroyWindow(w.window);
+        w.window = nullptr;
+    }
+    return w;
+}
+
+}  // namespace
+
+double SdlPlatform::SecondsSinceProcessStart() {
+    // Field 22 of /proc/self/stat is the start time in clock ticks after boot; the boot
+    // clock gives "now" on the same scale.
+    std::ifstream stat("/proc/self/stat");
+    std::string content((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    const auto close = content.rfind(')');
+    if (close == std::string::npos)
+        return 0.0;
+    std::istringstream fields(content.substr(close + 2));
+    std::string field;
+    for (int i = 3; i <= 22 && fields >> field; ++i) {
+    }
+    const double ticks = double(sysconf(_SC_CLK_TCK));
+    timespec boot{};
+    clock_gettime(CLOCK_BOOTTIME, &boot);
+    const double now = double(boot.tv_sec) + double(boot.tv_nsec) / 1e9;
+    try {
+        return now - std::stod(field) / ticks;
+    } catch (const std::exception&) {
+        return 0.0;
+    }
+}
+
+int SdlPlatform::RunWindow(const PlatformOptions& options) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        LogError(fmt::format("Cannot open a window: {0}", SDL_GetError()));
+        return 1;
+    }
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    const char* chosen = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    if (chosen != nullptr && std::string_view(chosen) == "software")
+        PreferSoftwareRenderer();
+    else if (chosen == nullptr && !GpuAvailable())
+        PreferSoftwareRenderer();
+    WindowAndRenderer opened = OpenWindow(options);
+    if (opened.renderer != nullptr && chosen == nullptr && IsSoftwareOpenGl(opened.renderer)) {
+        // Start the video system again without OpenGL, so its libraries leave the process.
+        LogInfo("OpenGL is a software rasteriser here; drawing with SDL's software renderer");
+        SDL_DestroyRenderer(opened.renderer);
+        SDL_DestroyWindow(opened.window);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        PreferSoftwareRenderer();
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) == 0)
+            opened = OpenWindow(options);
+        else
+            opened = {};
+    }
+    if (opened.renderer == nullptr) {
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Window* window = opened.window;
+    SDL_Renderer* renderer = opened.renderer;
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(renderer, &info);
+    LogInfo(fmt::format("Drawing with SDL's {0} renderer", info.name ? info.name : "unknown"));
+
+    if (options.sound) {
+        if (auto audio = SdlAudioBackend::Open())
+            Audio::SetBackend(std::move(audio));
+    }
+
+    int exitCode = 0;
+    {
+        SdlInputTranslator input;
+        UpdateGeometry(window, renderer, input);
+        UiRenderer ui(renderer, options.sprites);
+        ui.SetBudgeted(true);
+        ui.SetClearColor(options.clearColor);
+        ui.InstallTextMeasure();
+
+        SDL_DisplayMode mode{};
+        double interval = FramePacer::FRAME_INTERVAL;
+        if (SDL_GetCurrentDisplayMode(SDL_GetWindowDisplayIndex(window), &mode) == 0 &&
+            mode.refresh_rate >= 30)
+            interval = 1.0 / mode.refresh_rate;
+        FramePacer pacer(interval);
+
+        bool firstFrame = true;
+        size_t prefetch = 0;
+        double lastTick = Now();
+        auto handle = [&](const SDL_Event& e, double now) {
+            if (e.type == SDL_QUIT) {
+                Application::Quit();
+                return;
+            }
+            if (e.type == SDL_WINDOWEVENT) {
+                if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+                    UpdateGeometry(window, renderer, input);
+                    ui.Invalidate();
+                    pacer.NoteInput(now);
+                } else if (e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                           e.window.event == SDL_WINDOWEVENT_SHOWN ||
+                           e.window.event == SDL_WINDOWEVENT_RESTORED) {
+                    ui.Invalidate();
+                }
+                return;
+            }
+            if (e.type == SDL_RENDER_TARGETS_RESET || e.type == SDL_RENDER_DEVICE_RESET) {
+                ui.Sprites().Clear();
+                ui.Invalidate();
+                return;
+            }
+            if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
+                const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+            }
+            if (input.Translate(e))
+                pacer.NoteInput(now);
+        };
+
+        while (!Application::IsQuitRequested()) {
+            const double now = Now();
+            const float dt = float(std::min(now - lastTick, double(FramePacer::MAX_DELTA)));
+            lastTick = now;
+            World::Tick(dt);
+            if (ui.Prepare()) {
+                ui.Draw();
+                SDL_RenderPresent(renderer);
+                pacer.NoteScreenChanged(now);
+                if (firstFrame) {
+                    firstFrame = false;
+                    LogFirstFrame();
+                }
+            }
+            if (Application::IsQuitRequested())
+                break;
+            const EngineActivity activity = EngineActivity::Query();
+            if (!pacer.IsLively(now, activity, ui.Incomplete())) {
+                // Quiet: prepare a picture that will be needed soon, or let the source free
+                // the pictures it drew (the renderer keeps its own copies).
+                if (prefetch < options.prefetch.size()) {
+                    const std::string& id = options.prefetch[prefetch++];
+                    const SpriteTextures::Found size = ui.Sprites().NativeSize(id);
+                    ui.Sprites().Get(id, float(size.width), float(size.height));
+                } else if (ui.Sprites().AskedSource() && options.releasePictures) {
+                    ui.Sprites().ClearAskedFlag();
+                    options.releasePictures();
+                }
+            }
+            // Sleep until the next frame is due, waking for input. Input during a long idle
+            // wait brings the next frame forward to display rate.
+            double deadline = now + pacer.WaitAfterFrame(now, activity, ui.Incomplete());
+            for (;;) {
+                const double remaining = deadline - Now();
+                SDL_Event e;
+                const int ms = remaining > 0 ? int(remaining * 1000.0) : 0;
+                if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)))
+                    break;
+                handle(e, Now());
+                while (SDL_PollEvent(&e)) handle(e, Now());
+                deadline = std::min(deadline, lastTick + pacer.FrameInterval());
+                if (Application::IsQuitRequested())
+                    break;
+            }
+        }
+        if (options.screenshot) {
+            ui.SetBudgeted(false);
+            ui.Prepare();
+            ui.Draw();
+            if (!WriteScreenshot(renderer, *options.screenshot))
+                exitCode = 1;
+        }
+        LogInfo("Window closed");
+    }
+    Audio::Reset();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return exitCode;
+}
+
+int SdlPlatform::RunHeadless(const PlatformOptions& options, int frames) {
+    // A software renderer on a plain surface: no display and no video driver are involved.
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, options.width, options.height, 32,
+                                                          SDL_PIXELFORMAT_ARGB8888);
+    if (surface == nullptr) {
+        LogError(fmt::format("Cannot make a {0}x{1} picture: {2}", options.width, options.height,
+                             SDL_GetError()));
+        return 1;
+    }
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    if (renderer == nullptr) {
+        LogError(fmt::format("Cannot draw into a picture: {0}", SDL_GetError()));
+        SDL_FreeSurface(surface);
+        return 1;
+    }
+    int exitCode = 0;
+    {
+        Screen::SetSize(options.width, options.height);
+        UiRenderer ui(renderer, options.sprites);
+        ui.SetBudgeted(false);
+        ui.SetClearColor(options.clearColor);
+        ui.InstallTextMeasure();
+        constexpr float step = 1.0f / 60.0f;
+        for (int i = 0; i < frames && !Application::IsQuitRequested(); ++i) World::Tick(step);
+        ui.Prepare();
+        ui.Draw();
+        LogFirstFrame();
+        if (options.screenshot && !WriteScreenshot(renderer, *options.screenshot))
+            exitCode = 1;
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    return exitCode;
+}
+
+}  // namespace Engine

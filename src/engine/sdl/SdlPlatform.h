@@ -1,0 +1,52 @@
+#pragma once
+// Runs the engine's frame loop on SDL: in a window (drawing, input, sound) or headless on a
+// software surface for screenshots. The scenes to show are requested by the caller before
+// Run (Scenes::Load); the first frame loads them.
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/sdl/SpriteTextures.h"
+
+namespace Engine {
+
+struct PlatformOptions {
+    std::string title = "eurobudget";
+    int width = 1280;
+    int height = 720;
+    bool fullscreen = false;
+    Color clearColor = Color::FromBytes(30, 36, 48);
+    SpriteSource sprites;
+    // Headless: written after the last frame. Window: written when the window closes.
+    std::optional<std::filesystem::path> screenshot;
+    // Window only: open the audio device (the game stays silent without one).
+    bool sound = true;
+    // Window only: pictures to prepare in quiet frames before they are needed.
+    std::vector<std::string> prefetch;
+    // Window only: called when the game has gone quiet after pictures were asked for; the
+    // sprite source may free its pictures then.
+    std::function<void()> releasePictures;
+};
+
+// The picture of the current frame as RGBA, alpha opaque.
+class RgbaImage;
+
+class SdlPlatform {
+public:
+    // Opens a window and runs until the game quits or the window is closed. Returns the
+    // process exit code (0, or 1 when no window could be opened).
+    static int RunWindow(const PlatformOptions& options);
+
+    // Runs `frames` frames of 1/60 s without a display and writes options.screenshot.
+    // Returns 0, or 1 when the picture could not be made or written.
+    static int RunHeadless(const PlatformOptions& options, int frames);
+
+    // Seconds since the process started (from the kernel's record of the start), for the
+    // "first frame" log line that start-up measurements read.
+    static double SecondsSinceProcessStart();
+};
+
+}  // namespace Engine

@@ -1,0 +1,164 @@
+#include "engine/sdl/SpriteTextures.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.h"
+
+namespace Engine {
+
+RgbaImage HalveImage(const RgbaImage& image) {
+    const int w = std::max(1, (image.Width() + 1) / 2);
+    const int h = std::max(1, (image.Height() + 1) / 2);
+    RgbaImage out(w, h);
+    const auto& src = image.Pixels();
+    auto& dst = out.Pixels();
+    const int sw = image.Width(), sh = image.Height();
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            float r = 0, g = 0, b = 0, a = 0;
+            int n = 0;
+            for (int dy = 0; dy < 2; ++dy) {
+                for (int dx = 0; dx < 2; ++dx) {
+                    const int sx = 2 * x + dx, sy = 2 * y + dy;
+                    if (sx >= sw || sy >= sh)
+                        continue;
+                    const uint8_t* p = &src[(size_t(sy) * sw + sx) * 4];
+                    const float pa = p[3] / 255.0f;
+                    r += p[0] * pa;
+                    g += p[1] * pa;
+                    b += p[2] * pa;
+                    a += pa;
+                    ++n;
+                }
+            }
+            uint8_t* q = &dst[(size_t(y) * w + x) * 4];
+            if (a > 0.0f) {
+                q[0] = uint8_t(std::lround(std::min(255.0f, r / a)));
+                q[1] = uint8_t(std::lround(std::min(255.0f, g / a)));
+                q[2] = uint8_t(std::lround(std::min(255.0f, b / a)));
+            }
+            q[3] = uint8_t(std::lround(a / float(n) * 255.0f));
+        }
+    }
+    return out;
+}
+
+SDL_Texture* UploadTexture(SDL_Renderer* renderer, const RgbaImage& image) {
+    if (image.Empty())
+        return nullptr;
+    SDL_Texture* texture = SDL_CreateTexture(
+        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
+    if (texture == nullptr) {
+        LogError(fmt::format("Cannot create a {0}x{1} texture: {2}", image.Width(), image.Height(),
+                             SDL_GetError()));
+        return nullptr;
+    }
+    SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+SpriteTextures::SpriteTextures(SDL_Renderer* renderer, SpriteSource source)
+    : renderer_(renderer), source_(std::move(source)) {}
+
+SpriteTextures::~SpriteTextures() {
+    Clear();
+}
+
+void SpriteTextures::Clear() {
+    for (auto& [id, e] : entries_) {
+        for (SDL_Texture* t : e.levels) {
+            if (t)
+                SDL_DestroyTexture(t);
+        }
+        e.levels.assign(e.levels.size(), nullptr);
+    }
+}
+
+size_t SpriteTextures::TextureCount() const {
+    size_t n = 0;
+    for (const auto& [id, e] : entries_)
+        n += size_t(std::count_if(e.levels.begin(), e.levels.end(), [](auto* t) { return t; }));
+    return n;
+}
+
+void SpriteTextures::BeginFrame(bool zeroBudget) {
+    zeroBudget_ = zeroBudget;
+    leftOut_ = false;
+    preparedThisFrame_ = false;
+    frameStart_ = std::chrono::steady_clock::now();
+}
+
+SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgeted) {
+    auto it = entries_.find(id);
+    if (it != entries_.end())
+        return &it->second;
+    // Always prepare one picture per frame, so a slow picture cannot starve; then only while
+    // the frame's budget lasts.
+    if (budgeted &&
+        (zeroBudget_ ||
+         (preparedThisFrame_ && std::chrono::steady_clock::now() - frameStart_ > PREPARE_BUDGET))) {
+        leftOut_ = true;
+        return nullptr;
+    }
+    preparedThisFrame_ = true;
+    asked_ = true;
+    Entry entry;
+    const RgbaImage* source = source_ ? source_(id) : nullptr;
+    if (source != nullptr && !source->Empty()) {
+        entry.known = true;
+        entry.width = source->Width();
+        entry.height = source->Height();
+        int levels = 1;
+        for (int w = entry.width, h = entry.height; w > 8 && h > 8; w /= 2, h /= 2) ++levels;
+        entry.levels.assign(size_t(levels), nullptr);
+    }
+    return &entries_.emplace(std::string(id), std::move(entry)).first->second;
+}
+
+SDL_Texture* SpriteTextures::MakeLevel(const RgbaImage& source, Entry& entry, int level) {
+    if (level == 0) {
+        entry.levels[0] = UploadTexture(renderer_, source);
+        return entry.levels[0];
+    }
+    RgbaImage halved = HalveImage(source);
+    for (int k = 1; k < level; ++k) halved = HalveImage(halved);
+    entry.levels[size_t(level)] = UploadTexture(renderer_, halved);
+    return entry.levels[size_t(level)];
+}
+
+SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level) {
+    level = std::clamp(level, 0, int(entry.levels.size()) - 1);
+    if (entry.levels[size_t(level)] != nullptr)
+        return entry.levels[size_t(level)];
+    asked_ = true;
+    const RgbaImage* source = source_ ? source_(id) : nullptr;
+    if (source == nullptr || source->Width() != entry.width || source->Height() != entry.height)
+        return nullptr;
+    return MakeLevel(*source, entry, level);
+}
+
+SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
+                                          float pixelHeight) {
+    Entry* e = Prepare(id, budgeted_);
+    if (e == nullptr)
+        return {};
+    if (!e->known)
+        return {};
+    // The smallest copy still at least as large as the drawn size.
+    const float ratio =
+        std::min(e->width / std::max(pixelWidth, 1.0f), e->height / std::max(pixelHeight, 1.0f));
+    const int level = ratio >= 2.0f ? int(std::floor(std::log2(ratio))) : 0;
+    return {Level(id, *e, level), e->width, e->height};
+}
+
+SpriteTextures::Found SpriteTextures::NativeSize(std::string_view id) {
+    Entry* e = Prepare(id, false);
+    if (e == nullptr || !e->known)
+        return {};
+    return {nullptr, e->width, e->height};
+}
+
+}  // namespace Engine

@@ -1,0 +1,94 @@
+#pragma once
+// Sprite pictures as textures of one renderer. A picture comes from the game's sprite source
+// once, is uploaded, and is kept as a small chain of halved copies, so that a 512-pixel note
+// drawn 120 pixels wide is scaled down from its 128- or 256-pixel copy: smooth edges and
+// legible numbers even on a renderer that only filters linearly.
+//
+// Drawing a picture for the first time can take tens of milliseconds. A window keeps the
+// frame rate by preparing at most PREPARE_BUDGET of new pictures per frame (the others are
+// left out of that frame and come a frame later); a screenshot prepares everything at once.
+#include <SDL.h>
+
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/paint/RgbaImage.h"
+
+namespace Engine {
+
+// Gives the picture of a sprite id, or null when there is no such sprite. The picture is only
+// read during the call into SpriteTextures that asked for it, so a source may free its
+// pictures between frames (and draw them again if they are asked for again).
+using SpriteSource = std::function<const RgbaImage*(std::string_view id)>;
+
+class SpriteTextures {
+public:
+    static constexpr std::chrono::milliseconds PREPARE_BUDGET{10};
+
+    SpriteTextures(SDL_Renderer* renderer, SpriteSource source);
+    ~SpriteTextures();
+    SpriteTextures(const SpriteTextures&) = delete;
+    SpriteTextures& operator=(const SpriteTextures&) = delete;
+
+    // With a budget, pictures not yet prepared may be left for a later frame.
+    void SetBudgeted(bool budgeted) { budgeted_ = budgeted; }
+    // Starts a frame: resets the preparation budget and the "left out" flag. With
+    // `zeroBudget` (a window's very first frame, which should show at once) no new picture is
+    // prepared in a budgeted frame.
+    void BeginFrame(bool zeroBudget = false);
+    // True when some picture was left out in this frame.
+    bool LeftSomethingOut() const { return leftOut_; }
+    // True when pictures were asked of the source since the last ClearAskedFlag(): a source
+    // holding its pictures may then want to let them go once things are quiet.
+    bool AskedSource() const { return asked_; }
+    void ClearAskedFlag() { asked_ = false; }
+
+    struct Found {
+        SDL_Texture* texture = nullptr;
+        int width = 0;  // of the picture at its native size
+        int height = 0;
+    };
+    // The texture to draw `id` at about `pixelWidth` x `pixelHeight` pixels. texture is null
+    // for an unknown id (width and height 0) and for a picture left for a later frame.
+    Found Get(std::string_view id, float pixelWidth, float pixelHeight);
+    // The native size of the picture, preparing it (unbudgeted) if needed; {0, 0} if unknown.
+    Found NativeSize(std::string_view id);
+
+    // Drops every texture (after the renderer lost them, or to free memory).
+    void Clear();
+    size_t TextureCount() const;
+
+private:
+    struct Entry {
+        bool known = false;
+        int width = 0, height = 0;
+        // levels[k] is the picture halved k times; null until first needed.
+        std::vector<SDL_Texture*> levels;
+    };
+    Entry* Prepare(std::string_view id, bool budgeted);
+    SDL_Texture* Level(std::string_view id, Entry& entry, int level);
+    SDL_Texture* MakeLevel(const RgbaImage& source, Entry& entry, int level);
+
+    SDL_Renderer* renderer_;
+    SpriteSource source_;
+    std::map<std::string, Entry, std::less<>> entries_;
+    bool budgeted_ = false;
+    bool leftOut_ = false;
+    bool preparedThisFrame_ = false;
+    bool asked_ = false;
+    bool zeroBudget_ = false;
+    std::chrono::steady_clock::time_point frameStart_;
+};
+
+// One halving step with a 2x2 box filter on premultiplied colour, so transparent edges do not
+// darken; odd sizes round up.
+RgbaImage HalveImage(const RgbaImage& image);
+// An SDL texture holding the picture (straight alpha, blending on, linear filtering).
+SDL_Texture* UploadTexture(SDL_Renderer* renderer, const RgbaImage& image);
+
+}  // namespace Engine

@@ -1,0 +1,102 @@
+#pragma once
+// Labels as pictures: rich-text markup split into styled runs, runs broken into lines at a
+// width, and the lines rendered with the game's font into one RGBA picture. The same layout
+// measures labels for the UI toolkit, so what layout code is told is what gets drawn.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+#include "engine/paint/Font.h"
+
+typedef struct _TTF_Font TTF_Font;
+#include "engine/paint/RgbaImage.h"
+
+namespace Engine {
+
+struct TextRunStyle {
+    bool bold = false;
+    bool italic = false;  // drawn upright: the game's font is used in two weights only
+    bool underline = false;
+    bool strikethrough = false;
+    float sizeScale = 1.0f;      // relative to the label's font size
+    std::optional<Color> color;  // a <color> tag; otherwise the label's colour
+    bool operator==(const TextRunStyle&) const = default;
+};
+
+struct TextRun {
+    std::string text;
+    TextRunStyle style;
+};
+
+// Splits the text into runs. With `rich` off the whole text is one run in `base` style.
+// Recognised tags: <b> <i> <u> <s> <size=N> (N in label units, or N%) <color=#rgb[a]>,
+// <color=#rrggbb[aa]>, <color=name> and their closing forms; <material=..> and <quad ..>
+// are dropped. Anything else in angle brackets is text. An unmatched closing tag is ignored.
+std::vector<TextRun> ParseRichText(std::string_view text, bool rich, TextRunStyle base,
+                                   int baseFontSize);
+
+// The game's font in its two weights, each opened once and set to the size asked for: one
+// face per weight instead of one per size keeps the font tables in memory once. Without the
+// font installed, nothing is measured or drawn (logged once) and labels stay blank.
+class FontLibrary {
+public:
+    FontLibrary();
+    ~FontLibrary();
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    bool Available(bool bold);
+    struct Metrics {
+        int ascent = 0;
+        int lineHeight = 0;
+        int capHeight = 0;
+    };
+    Metrics GetMetrics(bool bold, int pixelSize);
+    // Width of one line of UTF-8 text (0 without the font).
+    int Measure(bool bold, int pixelSize, std::string_view utf8);
+    // One line in `color` on transparent, straight alpha; its top is the line box's top.
+    RgbaImage Render(bool bold, int pixelSize, std::string_view utf8, Color color);
+
+private:
+    TTF_Font* Face(bool bold, int pixelSize);
+    TTF_Font* faces_[2] = {nullptr, nullptr};
+    int sizes_[2] = {0, 0};
+    bool tried_[2] = {false, false};
+    bool ttfStarted_ = false;
+};
+
+enum class HorizontalAlign { Left, Center, Right };
+
+struct TextLayoutRequest {
+    std::vector<TextRun> runs;
+    int pixelSize = 14;      // the label's font size in pixels
+    float wrapWidth = 0.0f;  // pixels; 0 or less: no breaking except at newlines
+    float lineSpacing = 1.0f;
+    HorizontalAlign align = HorizontalAlign::Left;
+    Color color = Color::White();  // runs without a colour tag
+};
+
+struct LaidOutText {
+    struct Piece {
+        std::string text;
+        int x = 0;
+        int baseline = 0;  // y of the baseline from the top of the block
+        int pixelSize = 14;
+        TextRunStyle style;
+        Color color;
+        int width = 0;
+    };
+    int width = 0;
+    int height = 0;
+    std::vector<Piece> pieces;
+};
+
+LaidOutText LayoutText(FontLibrary& fonts, const TextLayoutRequest& request);
+// The block as a picture (straight alpha); empty when there is nothing to draw.
+RgbaImage RenderText(FontLibrary& fonts, const LaidOutText& layout);
+
+}  // namespace Engine

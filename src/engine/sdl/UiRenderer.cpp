@@ -1,0 +1,607 @@
+#include "engine/sdl/UiRenderer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/core/Log.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Device.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Raycaster.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+using UI::Canvas;
+using UI::DrawItem;
+using UI::RenderMode;
+
+namespace {
+
+constexpr int WORLD_GRID = 8;          // cells per side of a projected world canvas
+constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
+constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
+
+SDL_Color ToSdl(const Color& c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
+
+float Distance(SDL_FPoint a, SDL_FPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+Vector3 Lerp3(Vector3 a, Vector3 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+// A point of an element's rectangle given as fractions of its width and height (0,0 lower
+// left), from the world corners in engine order (BL, TL, TR, BR).
+Vector3 CornerPoint(const std::array<Vector3, 4>& c, float fx, float fy) {
+    return Lerp3(Lerp3(c[0], c[3], fx), Lerp3(c[1], c[2], fx), fy);
+}
+
+}  // namespace
+
+struct UiRenderer::Projection {
+    enum class Mode { Pixels, Camera, Plane } mode = Mode::Pixels;
+    float targetHeight = 0.0f;
+    const Camera* camera = nullptr;
+    Matrix4x4 worldToLocal;
+    float ppu = 1.0f;
+    float left = 0.0f, top = 0.0f;
+
+    bool Map(Vector3 world, SDL_FPoint& out) const {
+        switch (mode) {
+            case Mode::Pixels:
+                out = {world.x, targetHeight - world.y};
+                return true;
+            case Mode::Camera: {
+                const Vector3 s = camera->WorldToScreenPoint(world);
+                if (!(s.z > 0.0f))
+                    return false;
+                out = {s.x, targetHeight - s.y};
+                return true;
+            }
+            case Mode::Plane: {
+                const Vector3 l = worldToLocal.MultiplyPoint3x4(world);
+                out = {(l.x - left) * ppu, (top - l.y) * ppu};
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+bool UiRenderer::Command::operator==(const Command& o) const {
+    if (kind != o.kind || texture != o.texture || vertices.size() != o.vertices.size() ||
+        indices != o.indices)
+        return false;
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
+        if (a.position.x != b.position.x || a.position.y != b.position.y ||
+            a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y ||
+            std::memcmp(&a.color, &b.color, sizeof(SDL_Color)) != 0)
+            return false;
+    }
+    return true;
+}
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
+    : renderer_(renderer), sprites_(renderer, std::move(sprites)) {
+    // Canvas textures hold premultiplied colour (that is what blending into a cleared target
+    // leaves); laying them into the picture needs the matching blend where the renderer has it.
+    premultiplied_ = SDL_ComposeCustomBlendMode(
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
+        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+}
+
+UiRenderer::~UiRenderer() {
+    if (measureInstalled_)
+        UI::Text::SetMeasureFunction(nullptr);
+    for (auto& [key, e] : texts_) {
+        if (e.texture)
+            SDL_DestroyTexture(e.texture);
+    }
+    for (auto& [id, t] : worldTargets_) {
+        if (t.texture)
+            SDL_DestroyTexture(t.texture);
+    }
+}
+
+void UiRenderer::InstallTextMeasure() {
+    measureInstalled_ = true;
+    UI::Text::SetMeasureFunction([this](const UI::Text& label, float wrapWidth) {
+        TextRunStyle base;
+        base.bold = label.fontStyle == UI::FontStyle::Bold ||
+                    label.fontStyle == UI::FontStyle::BoldAndItalic;
+        TextLayoutRequest request;
+        request.runs = ParseRichText(label.text, label.richText, base, label.fontSize);
+        request.pixelSize = std::max(1, label.fontSize);
+        request.wrapWidth = wrapWidth;
+        request.lineSpacing = label.lineSpacing;
+        const LaidOutText layout = LayoutText(fonts_, request);
+        return Vector2{float(layout.width), float(layout.height)};
+    });
+}
+
+bool UiRenderer::Prepare() {
+    ++frame_;
+    // The very first frame shows at once, without waiting for any picture.
+    sprites_.BeginFrame(firstPrepare_);
+    firstPrepare_ = false;
+    commands_.clear();
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (w != outputWidth_ || h != outputHeight_) {
+        outputWidth_ = w;
+        outputHeight_ = h;
+        Invalidate();
+    }
+    Canvas::ForceUpdateCanvases();
+    std::vector<DrawItem> items;
+    UI::CollectDrawList(items);
+
+    std::vector<const Canvas*> worldDone;
+    for (const DrawItem& item : items) {
+        const Canvas* canvas = item.canvas;
+        if (canvas == nullptr)
+            continue;
+        const RenderMode mode = canvas->EffectiveRenderMode();
+        if (mode == RenderMode::WorldSpace) {
+            if (std::find(worldDone.begin(), worldDone.end(), canvas) != worldDone.end())
+                continue;
+            worldDone.push_back(canvas);
+            std::vector<const DrawItem*> own;
+            for (const DrawItem& other : items) {
+                if (other.canvas == canvas)
+                    own.push_back(&other);
+            }
+            PrepareWorldCanvas(*canvas, own);
+            continue;
+        }
+        Projection p;
+        p.targetHeight = float(outputHeight_);
+        if (mode == RenderMode::ScreenSpaceCamera && canvas->EventCamera() != nullptr) {
+            p.mode = Projection::Mode::Camera;
+            p.camera = canvas->EventCamera();
+        }
+        PrepareItem(item, p);
+    }
+    EvictUnused();
+    return !drawnOnce_ || commands_ != drawn_;
+}
+
+void UiRenderer::PrepareItem(const DrawItem& item, const Projection& projection) {
+    if (item.color.a <= 0.002f || item.graphic == nullptr)
+        return;
+    if (const auto* image = dynamic_cast<const UI::Image*>(item.graphic)) {
+        PrepareImage(*image, item, projection);
+    } else if (const auto* text = dynamic_cast<const UI::Text*>(item.graphic)) {
+        PrepareText(*text, item, projection);
+    }
+}
+
+void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
+                              const Projection& projection) {
+    SDL_FPoint corners[4];
+    for (int i = 0; i < 4; ++i) {
+        if (!projection.Map(item.worldCorners[size_t(i)], corners[i]))
+            return;
+    }
+    const float pixelWidth = Distance(corners[1], corners[2]);
+    const float pixelHeight = Distance(corners[0], corners[1]);
+    if (pixelWidth < 0.01f || pixelHeight < 0.01f)
+        return;
+
+    const Rect r = image.rectTransform().GetRect();
+    SDL_Texture* texture = nullptr;
+    Rect d = r;
+    if (!image.sprite.empty()) {
+        const SpriteTextures::Found found = sprites_.Get(image.sprite, pixelWidth, pixelHeight);
+        if (found.texture == nullptr)
+            return;  // unknown (logged by the source) or coming in a later frame
+        texture = found.texture;
+        d = image.DrawRect({float(found.width), float(found.height)});
+    }
+    float fx0 = 0, fy0 = 0, fx1 = 1, fy1 = 1;
+    if (r.width > 0.0f && r.height > 0.0f) {
+        fx0 = (d.XMin() - r.XMin()) / r.width;
+        fx1 = (d.XMax() - r.XMin()) / r.width;
+        fy0 = (d.YMin() - r.YMin()) / r.height;
+        fy1 = (d.YMax() - r.YMin()) / r.height;
+    }
+    float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v from the top of the picture
+    const SDL_Color color = ToSdl(item.color);
+    Command cmd;
+    cmd.texture = texture;
+    auto vertex = [&](float fx, float fy, float u, float v, SDL_Vertex& out) {
+        SDL_FPoint p;
+        if (!projection.Map(CornerPoint(item.worldCorners, fx, fy), p))
+            return false;
+        out = {p, color, {u, v}};
+        return true;
+    };
+
+    if (image.type == UI::ImageType::Filled) {
+        const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        if (amount <= 0.0f)
+            return;
+        if (image.fillMethod == UI::FillMethod::Horizontal) {
+            if (image.fillOrigin == 1) {
+                fx0 = fx1 - (fx1 - fx0) * amount;
+                u0 = 1.0f - amount;
+            } else {
+                fx1 = fx0 + (fx1 - fx0) * amount;
+                u1 = amount;
+            }
+        } else if (image.fillMethod == UI::FillMethod::Vertical) {
+            if (image.fillOrigin == 1) {
+                fy0 = fy1 - (fy1 - fy0) * amount;
+                v1 = amount;
+            } else {
+                fy1 = fy0 + (fy1 - fy0) * amount;
+                v0 = 1.0f - amount;
+            }
+        } else if (amount < 1.0f) {
+            // Radial fills sweep clockwise from the origin side (0 bottom, 1 right, 2 top,
+            // 3 left) as a fan of thin triangles.
+            const float start =
+                std::array<float, 4>{-90.0f, 0.0f, 90.0f,
+                                     180.0f}[size_t(std::clamp(image.fillOrigin, 0, 3))] *
+                float(M_PI) / 180.0f;
+            const float sweep = amount * 2.0f * float(M_PI);
+            const int steps = std::max(2, int(std::ceil(64 * amount)));
+            auto edgePoint = [](float angle) {
+                const float cx = std::cos(angle), cy = std::sin(angle);
+                const float m = std::max(std::fabs(cx), std::fabs(cy));
+                return std::pair<float, float>{0.5f + 0.5f * cx / m, 0.5f + 0.5f * cy / m};
+            };
+            SDL_Vertex centre;
+            if (!vertex(fx0 + (fx1 - fx0) * 0.5f, fy0 + (fy1 - fy0) * 0.5f, 0.5f, 0.5f, centre))
+                return;
+            SDL_Vertex previous{};
+            for (int i = 0; i <= steps; ++i) {
+                auto [ex, ey] = edgePoint(start - sweep * float(i) / float(steps));
+                SDL_Vertex v;
+                if (!vertex(fx0 + (fx1 - fx0) * ex, fy0 + (fy1 - fy0) * ey, ex, 1.0f - ey, v))
+                    return;
+                if (i > 0) {
+                    cmd.vertices.push_back(centre);
+                    cmd.vertices.push_back(previous);
+                    cmd.vertices.push_back(v);
+                }
+                previous = v;
+            }
+            cmd.kind = Command::Kind::Geometry;
+            commands_.push_back(std::move(cmd));
+            return;
+        }
+    }
+
+    SDL_Vertex q[4];
+    if (!vertex(fx0, fy0, u0, v1, q[0]) || !vertex(fx0, fy1, u0, v0, q[1]) ||
+        !vertex(fx1, fy1, u1, v0, q[2]) || !vertex(fx1, fy0, u1, v1, q[3]))
+        return;
+    cmd.kind = Command::Kind::Quad;
+    cmd.vertices.assign(q, q + 4);
+    commands_.push_back(std::move(cmd));
+}
+
+UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth) {
+    const bool bold =
+        label.fontStyle == UI::FontStyle::Bold || label.fontStyle == UI::FontStyle::BoldAndItalic;
+    const int column = int(label.alignment) % 3;
+    const Color c = label.color * label.Tint();
+    const std::string key = fmt::format(
+        "{0}|{1}|{2}|{3}|{4}|{5}|{6},{7},{8}|{9}", pixelSize, int(std::lround(wrapWidth)),
+        bold ? 1 : 0, column, label.richText ? 1 : 0, label.lineSpacing, Color::ToByte(c.r),
+        Color::ToByte(c.g), Color::ToByte(c.b), label.text);
+    auto it = texts_.find(key);
+    if (it == texts_.end()) {
+        TextRunStyle base;
+        base.bold = bold;
+        TextLayoutRequest request;
+        request.runs = ParseRichText(label.text, label.richText, base, label.fontSize);
+        request.pixelSize = pixelSize;
+        request.wrapWidth = wrapWidth;
+        request.lineSpacing = label.lineSpacing;
+        request.align = column == 0   ? HorizontalAlign::Left
+                        : column == 1 ? HorizontalAlign::Center
+                                      : HorizontalAlign::Right;
+        request.color = c.WithAlpha(1.0f);
+        TextEntry entry;
+        entry.layout = LayoutText(fonts_, request);
+        const RgbaImage picture = RenderText(fonts_, entry.layout);
+        entry.texture = UploadTexture(renderer_, picture);
+        it = texts_.emplace(key, std::move(entry)).first;
+    }
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
+                             const Projection& projection) {
+    if (label.text.empty())
+        return;
+    const Rect r = label.rectTransform().GetRect();
+    if (r.width <= 0.0f || r.height <= 0.0f)
+        return;
+    SDL_FPoint bl, tl;
+    if (!projection.Map(item.worldCorners[0], bl) || !projection.Map(item.worldCorners[1], tl))
+        return;
+    const float ppu = Distance(bl, tl) / r.height;  // target pixels per label unit
+    const int pixelSize = std::clamp(int(std::lround(float(label.fontSize) * ppu)), 0, 512);
+    if (pixelSize < 2)
+        return;
+    const float wrap = label.wrap ? r.width * ppu : 0.0f;
+    TextEntry* entry = TextFor(label, pixelSize, wrap);
+    if (entry == nullptr || entry->texture == nullptr)
+        return;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(entry->texture, nullptr, nullptr, &tw, &th);
+    // The block in the label's own units, placed by the alignment.
+    const float bw = float(tw) / ppu, bh = float(th) / ppu;
+    const int column = int(label.alignment) % 3, row = int(label.alignment) / 3;
+    const float left = column == 0   ? r.XMin()
+                       : column == 1 ? r.x + (r.width - float(entry->layout.width) / ppu) / 2.0f
+                                     : r.XMax() - float(entry->layout.width) / ppu;
+    const float top = row == 0 ? r.YMax() : row == 1 ? r.y + (r.height + bh) / 2.0f : r.YMin() + bh;
+    float fx0 = (left - r.XMin()) / r.width, fx1 = (left + bw - r.XMin()) / r.width;
+    float fy1 = (top - r.YMin()) / r.height, fy0 = (top - bh - r.YMin()) / r.height;
+
+    const SDL_Color color{255, 255, 255, Color::ToByte(item.color.a)};
+    Command cmd;
+    cmd.kind = Command::Kind::Quad;
+    cmd.texture = entry->texture;
+    const float f[4][4] = {{fx0, fy0, 0, 1}, {fx0, fy1, 0, 0}, {fx1, fy1, 1, 0}, {fx1, fy0, 1, 1}};
+    for (const auto& v : f) {
+        SDL_FPoint p;
+        if (!projection.Map(CornerPoint(item.worldCorners, v[0], v[1]), p))
+            return;
+        cmd.vertices.push_back({p, color, {v[2], v[3]}});
+    }
+    // Upright text at its natural size lands on whole pixels, so it stays crisp.
+    auto& q = cmd.vertices;
+    if (Near(q[0].position.x, q[1].position.x) && Near(q[1].position.y, q[2].position.y) &&
+        std::fabs((q[2].position.x - q[1].position.x) - float(tw)) < 0.75f &&
+        std::fabs((q[0].position.y - q[1].position.y) - float(th)) < 0.75f) {
+        const float dx = std::round(q[1].position.x) - q[1].position.x;
+        const float dy = std::round(q[1].position.y) - q[1].position.y;
+        for (auto& v : q) {
+            v.position.x = std::round(v.position.x + dx);
+            v.position.y = std::round(v.position.y + dy);
+        }
+    }
+    commands_.push_back(std::move(cmd));
+}
+
+void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
+                                    const std::vector<const DrawItem*>& items) {
+    const Camera* camera = canvas.EventCamera();
+    if (camera == nullptr || items.empty())
+        return;
+    const UI::RectTransform& crt = canvas.rectTransform();
+    const Transform& t = crt.gameObject().transform();
+    const Matrix4x4 toLocal = t.WorldToLocalMatrix();
+    // The texture covers the canvas and what sticks out of it (a piece dragged past an edge),
+    // but no more than one canvas size beyond each edge.
+    const Rect r = crt.GetRect();
+    float x0 = r.XMin(), x1 = r.XMax(), y0 = r.YMin(), y1 = r.YMax();
+    for (const DrawItem* item : items) {
+        for (const Vector3& c : item->worldCorners) {
+            const Vector3 l = toLocal.MultiplyPoint3x4(c);
+            x0 = std::min(x0, l.x);
+            x1 = std::max(x1, l.x);
+            y0 = std::min(y0, l.y);
+            y1 = std::max(y1, l.y);
+        }
+    }
+    x0 = std::max(x0, r.XMin() - r.width);
+    x1 = std::min(x1, r.XMax() + r.width);
+    y0 = std::max(y0, r.YMin() - r.height);
+    y1 = std::min(y1, r.YMax() + r.height);
+    const float bw = x1 - x0, bh = y1 - y0;
+    if (bw <= 0.0f || bh <= 0.0f)
+        return;
+
+    // Project a grid over the block first: a canvas out of view costs nothing.
+    std::vector<SDL_Vertex> grid;
+    std::vector<bool> valid;
+    bool anyOnScreen = false;
+    for (int gy = 0; gy <= WORLD_GRID; ++gy) {
+        for (int gx = 0; gx <= WORLD_GRID; ++gx) {
+            const float fx = float(gx) / WORLD_GRID, fy = float(gy) / WORLD_GRID;
+            const Vector3 world = t.TransformPoint({x0 + bw * fx, y0 + bh * fy, 0.0f});
+            const Vector3 s = camera->WorldToScreenPoint(world);
+            const bool ok = s.z > camera->nearClipPlane;
+            valid.push_back(ok);
+            const SDL_FPoint p{s.x, float(outputHeight_) - s.y};
+            if (ok && p.x >= -1 && p.y >= -1 && p.x <= outputWidth_ + 1 && p.y <= outputHeight_ + 1)
+                anyOnScreen = true;
+            grid.push_back({p, {255, 255, 255, 255}, {fx, 1.0f - fy}});
+        }
+    }
+    std::vector<int> indices;
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int gy = 0; gy < WORLD_GRID; ++gy) {
+        for (int gx = 0; gx < WORLD_GRID; ++gx) {
+            const int a = gy * (WORLD_GRID + 1) + gx, b = a + 1, c = a + WORLD_GRID + 1, d = c + 1;
+            if (!valid[size_t(a)] || !valid[size_t(b)] || !valid[size_t(c)] || !valid[size_t(d)])
+                continue;
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+            for (int k : {a, b, c, d}) {
+                minX = std::min(minX, grid[size_t(k)].position.x);
+                maxX = std::max(maxX, grid[size_t(k)].position.x);
+                minY = std::min(minY, grid[size_t(k)].position.y);
+                maxY = std::max(maxY, grid[size_t(k)].position.y);
+            }
+        }
+    }
+    const bool overlapsScreen = !indices.empty() && maxX >= 0 && minX <= float(outputWidth_) &&
+                                maxY >= 0 && minY <= float(outputHeight_);
+    if (!overlapsScreen && !anyOnScreen)
+        return;
+
+    // Texture pixels per canvas unit: about what the camera shows, in steps of half an
+    // octave so that a moving camera does not make a new texture every frame.
+    float ppu = std::max(canvas.ScaleFactor(), 0.05f);
+    ppu = std::exp2(std::round(std::log2(ppu) * 2.0f) / 2.0f);
+    ppu = std::min({ppu, float(MAX_TARGET_SIDE) / bw, float(MAX_TARGET_SIDE) / bh});
+    const int tw = std::max(1, int(std::ceil(bw * ppu)));
+    const int th = std::max(1, int(std::ceil(bh * ppu)));
+    WorldTarget& target = worldTargets_[canvas.InstanceId()];
+    if (target.texture == nullptr || target.width != tw || target.height != th) {
+        if (target.texture)
+            SDL_DestroyTexture(target.texture);
+        target.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                           SDL_TEXTUREACCESS_TARGET, tw, th);
+        target.width = tw;
+        target.height = th;
+        if (target.texture == nullptr) {
+            LogError(
+                fmt::format("Cannot create a {0}x{1} canvas texture: {2}", tw, th, SDL_GetError()));
+            return;
+        }
+        SDL_SetTextureScaleMode(target.texture, SDL_ScaleModeLinear);
+        if (SDL_SetTextureBlendMode(target.texture, premultiplied_) != 0)
+            SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
+    }
+    target.lastUsed = frame_;
+
+    Command begin;
+    begin.kind = Command::Kind::BeginTarget;
+    begin.texture = target.texture;
+    commands_.push_back(std::move(begin));
+    Projection plane;
+    plane.mode = Projection::Mode::Plane;
+    plane.worldToLocal = toLocal;
+    plane.ppu = ppu;
+    plane.left = x0;
+    plane.top = y1;
+    for (const DrawItem* item : items) PrepareItem(*item, plane);
+    Command end;
+    end.kind = Command::Kind::EndTarget;
+    end.texture = target.texture;
+    end.vertices = std::move(grid);
+    end.indices = std::move(indices);
+    commands_.push_back(std::move(end));
+}
+
+void UiRenderer::EvictUnused() {
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = worldTargets_.begin(); it != worldTargets_.end();) {
+        if (frame_ - it->second.lastUsed > 60) {
+            if (it->second.texture)
+                SDL_DestroyTexture(it->second.texture);
+            it = worldTargets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+void UiRenderer::Draw() {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    const SDL_Color clear = ToSdl(clear_);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    for (const Command& cmd : commands_) {
+        switch (cmd.kind) {
+            case Command::Kind::BeginTarget:
+                SDL_SetRenderTarget(renderer_, cmd.texture);
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+                SDL_RenderClear(renderer_);
+                break;
+            case Command::Kind::EndTarget:
+                SDL_SetRenderTarget(renderer_, nullptr);
+                if (!cmd.indices.empty()) {
+                    SDL_RenderGeometry(renderer_, cmd.texture, cmd.vertices.data(),
+                                       int(cmd.vertices.size()), cmd.indices.data(),
+                                       int(cmd.indices.size()));
+                }
+                break;
+            case Command::Kind::Quad: {
+                const SDL_Vertex* q = cmd.vertices.data();
+                const bool upright = Near(q[0].position.x, q[1].position.x) &&
+                                     Near(q[2].position.x, q[3].position.x) &&
+                                     Near(q[1].position.y, q[2].position.y) &&
+                                     Near(q[0].position.y, q[3].position.y);
+                if (upright) {
+                    const float x0 = std::min(q[1].position.x, q[2].position.x);
+                    const float x1 = std::max(q[1].position.x, q[2].position.x);
+                    const float y0 = std::min(q[1].position.y, q[0].position.y);
+                    const float y1 = std::max(q[1].position.y, q[0].position.y);
+                    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+                    const SDL_Color c = q[0].color;
+                    if (cmd.texture == nullptr) {
+                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+                        SDL_RenderFillRectF(renderer_, &dst);
+                        break;
+                    }
+                    int tw = 0, th = 0;
+                    SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+                    const float su0 = std::min(q[1].tex_coord.x, q[2].tex_coord.x);
+                    const float su1 = std::max(q[1].tex_coord.x, q[2].tex_coord.x);
+                    const float sv0 = std::min(q[1].tex_coord.y, q[0].tex_coord.y);
+                    const float sv1 = std::max(q[1].tex_coord.y, q[0].tex_coord.y);
+                    const SDL_Rect src{int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
+                                       std::max(1, int(std::lround((su1 - su0) * tw))),
+                                       std::max(1, int(std::lround((sv1 - sv0) * th)))};
+                    int flip = SDL_FLIP_NONE;
+                    if (q[2].position.x < q[1].position.x)
+                        flip |= SDL_FLIP_HORIZONTAL;
+                    if (q[0].position.y < q[1].position.y)
+                        flip |= SDL_FLIP_VERTICAL;
+                    SDL_SetTextureColorMod(cmd.texture, c.r, c.g, c.b);
+                    SDL_SetTextureAlphaMod(cmd.texture, c.a);
+                    SDL_RenderCopyExF(renderer_, cmd.texture, &src, &dst, 0.0, nullptr,
+                                      SDL_RendererFlip(flip));
+                    break;
+                }
+                if (cmd.texture) {
+                    SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(cmd.texture, 255);
+                }
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+                SDL_RenderGeometry(renderer_, cmd.texture, q, 4, quadIndices, 6);
+                break;
+            }
+            case Command::Kind::Geometry:
+                if (cmd.texture) {
+                    SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
+                    SDL_SetTextureAlphaMod(cmd.texture, 255);
+                }
+                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                SDL_RenderGeometry(renderer_, cmd.texture, cmd.vertices.data(),
+                                   int(cmd.vertices.size()), nullptr, 0);
+                break;
+        }
+    }
+    drawn_ = commands_;
+    drawnOnce_ = true;
+}
+
+}  // namespace Engine

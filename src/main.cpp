@@ -1,0 +1,101 @@
+// eurobudget: reads the command line, prepares the run (data folder, seed, culture, settings),
+// registers the scenes and hands the frame loop to the SDL platform, in a window or headless.
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "app/AppSettings.h"
+#include "engine/core/Culture.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/SdlPlatform.h"
+#include "scenes/CommandLine.h"
+#include "scenes/GameAssets.h"
+#include "scenes/Scenes.h"
+
+#ifndef EB_VERSION
+#define EB_VERSION "0.0.0"
+#endif
+
+namespace {
+
+int Usage(const std::string& error) {
+    std::fprintf(stderr, "eurobudget: %s\nTry 'eurobudget --help' for the options.\n",
+                 error.c_str());
+    return Launch::EXIT_USAGE;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const Launch::ParseResult parsed = Launch::ParseCommandLine(args);
+    if (!parsed.Ok())
+        return Usage(parsed.error);
+    const Launch::LaunchOptions& o = parsed.options;
+    if (o.showHelp) {
+        std::fputs(Launch::HelpText().c_str(), stdout);
+        return 0;
+    }
+    if (o.showVersion) {
+        std::printf("eurobudget %s\n", EB_VERSION);
+        return 0;
+    }
+
+    if (o.logFile)
+        Engine::SetLogFile(*o.logFile);
+    if (o.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*o.dataDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "eurobudget: cannot use %s as the data folder: %s\n",
+                         o.dataDir->string().c_str(), ec.message().c_str());
+            return 1;
+        }
+        Engine::Files::SetDataDir(*o.dataDir);
+        Engine::SettingsStore::OpenShared(
+            Engine::Files::PathJoin(Engine::Files::ConfigFolder(), "settings.json"));
+    }
+    if (o.seed)
+        Engine::Random::Seed(*o.seed);
+    Engine::Culture::SetCurrent(o.culture ? *o.culture : Engine::Culture::NameFromEnvironment());
+
+    std::optional<Corvex::Settings::AppSettings> settings =
+        Corvex::Settings::AppSettings::LoadFromResources();
+    if (settings) {
+        if (o.online)
+            settings->OfflineVersion = false;
+        if (o.restHost)
+            settings->RestHost = *o.restHost;
+    }
+
+    Launch::GameAssets assets;
+    Launch::RegisterScenes(assets, settings);
+    const std::string first = o.scene.empty() ? Launch::START_SCENE : o.scene;
+    if (!Engine::Scenes::IsRegistered(first))
+        return Usage("there is no scene \"" + first + "\" (try Start, MainMenu or Gallery)");
+    Engine::Scenes::Load(first);
+
+    Engine::PlatformOptions platform;
+    platform.width = o.windowWidth;
+    platform.height = o.windowHeight;
+    platform.fullscreen = o.fullscreen;
+    platform.screenshot = o.screenshot;
+    platform.sprites = [&assets](std::string_view id) { return assets.Picture(id); };
+    platform.releasePictures = [&assets] { assets.ReleasePictures(); };
+    // The main menu's backdrop is drawn while the start scene waits, so the menu opens
+    // without a stall.
+    if (first == Launch::START_SCENE)
+        platform.prefetch = {"bg_menu"};
+
+    const int code = o.headless ? Engine::SdlPlatform::RunHeadless(platform, o.frames)
+                                : Engine::SdlPlatform::RunWindow(platform);
+    // The scenes hold on to the assets: they go first.
+    Engine::World::Reset();
+    return code;
+}

@@ -1,0 +1,194 @@
+#include "scenes/CommandLine.h"
+
+#include <fmt/format.h>
+
+#include <charconv>
+#include <functional>
+#include <map>
+
+namespace Launch {
+
+namespace {
+
+bool ParseUnsigned(const std::string& text, std::uint32_t& out) {
+    if (text.empty())
+        return false;
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    return ec == std::errc() && ptr == end;
+}
+
+bool ParseSize(const std::string& text, int& width, int& height) {
+    const auto x = text.find('x');
+    if (x == std::string::npos)
+        return false;
+    std::uint32_t w = 0, h = 0;
+    if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h))
+        return false;
+    if (w < 64 || h < 64 || w > 16384 || h > 16384)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+using ValueSetter = std::function<std::string(LaunchOptions&, const std::string&)>;
+using FlagSetter = std::function<void(LaunchOptions&)>;
+
+const std::map<std::string, FlagSetter>& Flags() {
+    static const std::map<std::string, FlagSetter> flags{
+        {"--version", [](LaunchOptions& o) { o.showVersion = true; }},
+        {"--help", [](LaunchOptions& o) { o.showHelp = true; }},
+        {"-h", [](LaunchOptions& o) { o.showHelp = true; }},
+        {"--online", [](LaunchOptions& o) { o.online = true; }},
+        {"--headless", [](LaunchOptions& o) { o.headless = true; }},
+        {"--fullscreen", [](LaunchOptions& o) { o.fullscreen = true; }},
+    };
+    return flags;
+}
+
+const std::map<std::string, ValueSetter>& Values() {
+    static const std::map<std::string, ValueSetter> values{
+        {"--scene",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (v.empty())
+                 return "--scene needs a scene name";
+             o.scene = v;
+             return {};
+         }},
+        {"--data-dir",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (v.empty())
+                 return "--data-dir needs a folder";
+             o.dataDir = v;
+             return {};
+         }},
+        {"--seed",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             std::uint32_t seed = 0;
+             if (!ParseUnsigned(v, seed))
+                 return fmt::format("--seed needs a whole number from 0 to 4294967295, not \"{0}\"",
+                                    v);
+             o.seed = seed;
+             return {};
+         }},
+        {"--culture",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (v.empty())
+                 return "--culture needs a culture name such as de-DE";
+             o.culture = v;
+             return {};
+         }},
+        {"--rest-host",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
+                 return fmt::format("--rest-host needs an http:// or https:// address, not \"{0}\"",
+                                    v);
+             o.restHost = v;
+             return {};
+         }},
+        {"--log-file",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (v.empty())
+                 return "--log-file needs a file name";
+             o.logFile = v;
+             return {};
+         }},
+        {"--frames",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             std::uint32_t frames = 0;
+             if (!ParseUnsigned(v, frames) || frames < 1 || frames > 1000000)
+                 return fmt::format(
+                     "--frames needs a number of frames from 1 to 1000000, not \"{0}\"", v);
+             o.frames = static_cast<int>(frames);
+             return {};
+         }},
+        {"--screenshot",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (v.empty())
+                 return "--screenshot needs a file name";
+             o.screenshot = v;
+             return {};
+         }},
+        {"--window",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (!ParseSize(v, o.windowWidth, o.windowHeight))
+                 return fmt::format("--window needs a size such as 1280x720, not \"{0}\"", v);
+             return {};
+         }},
+    };
+    return values;
+}
+
+}  // namespace
+
+ParseResult ParseCommandLine(const std::vector<std::string>& args) {
+    ParseResult result;
+    LaunchOptions& o = result.options;
+    for (size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name = name.substr(0, eq);
+        }
+        if (auto flag = Flags().find(name); flag != Flags().end()) {
+            if (inlineValue) {
+                result.error = fmt::format("{0} takes no value", name);
+                return result;
+            }
+            flag->second(o);
+            continue;
+        }
+        auto value = Values().find(name);
+        if (value == Values().end()) {
+            result.error = fmt::format("unknown option \"{0}\"", args[i]);
+            return result;
+        }
+        std::string v;
+        if (inlineValue) {
+            v = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            v = args[++i];
+        } else {
+            result.error = fmt::format("{0} needs a value", name);
+            return result;
+        }
+        if (std::string error = value->second(o, v); !error.empty()) {
+            result.error = error;
+            return result;
+        }
+    }
+    if (o.headless && o.frames == 0)
+        o.frames = 1;
+    if (o.headless && !o.screenshot && !o.showHelp && !o.showVersion)
+        result.error = "--headless needs --screenshot FILE.png (there is no window to look at)";
+    if (!o.headless && o.frames != 0)
+        result.error = "--frames is only used with --headless";
+    return result;
+}
+
+std::string HelpText() {
+    return R"(Usage: eurobudget [options]
+
+A game about handling euro cash and keeping a monthly budget.
+
+Options:
+  --help                 show this text and exit
+  --version              print the version and exit
+  --scene NAME           start in this scene instead of the start scene (e.g. Gallery)
+  --data-dir DIR         keep saves and settings in DIR
+  --seed S               make the run reproducible (random numbers from seed S)
+  --culture NAME         show numbers as this culture writes them (e.g. de-DE)
+  --online               play against the backend instead of offline
+  --rest-host URL        address of the backend (http:// or https://)
+  --log-file FILE        also write the log to FILE
+  --fullscreen           start in full screen (F11 switches at any time)
+  --window WxH           window size at start (default 1280x720)
+  --headless             no window: run --frames N frames of 1/60 s and write --screenshot
+  --frames N             frames to run with --headless (default 1)
+  --screenshot FILE.png  write a picture of the last frame (with a window: when it closes)
+)";
+}
+
+}  // namespace Launch

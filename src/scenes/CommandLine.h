@@ -1,0 +1,51 @@
+#pragma once
+// The program's command line. Parsing only reads the arguments; applying them (data folder,
+// seed, culture, settings overrides) is the caller's step, so a bad option changes nothing.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Launch {
+
+struct LaunchOptions {
+    bool showVersion = false;
+    bool showHelp = false;
+
+    std::string scene;  // empty: the start scene
+    std::optional<std::filesystem::path> dataDir;
+    std::optional<std::uint32_t> seed;
+    std::optional<std::string> culture;
+    std::optional<std::filesystem::path> logFile;
+
+    // Overrides of single fields of the settings record.
+    bool online = false;
+    std::optional<std::string> restHost;
+
+    // Window and screenshots.
+    bool headless = false;
+    int frames = 0;  // headless: frames to run before the screenshot
+    std::optional<std::filesystem::path> screenshot;
+    bool fullscreen = false;
+    int windowWidth = 1280;
+    int windowHeight = 720;
+};
+
+struct ParseResult {
+    LaunchOptions options;
+    std::string error;  // empty when the command line was understood
+    bool Ok() const { return error.empty(); }
+};
+
+// Reads the arguments after the program name. Each option that takes a value accepts it as
+// the next argument or after '=' ("--seed 7", "--seed=7").
+ParseResult ParseCommandLine(const std::vector<std::string>& args);
+
+// The text of --help.
+std::string HelpText();
+
+// Exit code for a command line that was not understood.
+inline constexpr int EXIT_USAGE = 2;
+
+}  // namespace Launch

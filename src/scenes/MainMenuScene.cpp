@@ -1,0 +1,55 @@
+// The main menu: the title over the menu backdrop, and the ways on from here.
+#include "engine/scene/Device.h"
+#include "engine/scene/Input.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+
+namespace Launch {
+
+using namespace Engine;
+using namespace Engine::UI;
+using namespace Launch::Kit;
+
+void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
+    EnsureEventSystem(scene);
+    Canvas& canvas = MakeCanvas(scene, "MainMenuCanvas");
+    SceneObject& root = canvas.gameObject();
+
+    Image& backdrop = AddImage(root, "Backdrop", "bg_menu");
+    Stretch(backdrop.rectTransform());
+    backdrop.raycastTarget = false;
+
+    Image& panel = AddImage(root, "Panel", "", Palette::Panel);
+    Place(panel.rectTransform(), 560.0f, 190.0f, 800.0f, 700.0f);
+    panel.raycastTarget = false;
+    SceneObject& p = panel.gameObject();
+
+    Text& title =
+        AddText(p, "Title", "eurobudget", 112, Palette::Text, TextAnchor::MiddleCenter, true);
+    Place(title.rectTransform(), 0.0f, 60.0f, 800.0f, 150.0f);
+    Image& rule = AddImage(p, "Rule", "", Palette::Gold);
+    Place(rule.rectTransform(), 250.0f, 215.0f, 300.0f, 6.0f);
+    Text& tagline =
+        AddText(p, "Tagline", "Handle euro cash. Keep a monthly budget.", 34, Palette::Muted);
+    Place(tagline.rectTransform(), 0.0f, 240.0f, 800.0f, 60.0f);
+
+    ButtonParts gallery = AddButton(p, "GalleryButton", "Gallery", [&assets] {
+        assets.Play("sfx_click");
+        ChangeScene(GALLERY_SCENE);
+    });
+    Place(gallery.rect, 190.0f, 360.0f, 420.0f, 112.0f);
+
+    ButtonLook quitLook;
+    quitLook.face = Palette::Secondary;
+    quitLook.lip = Palette::SecondaryLip;
+    ButtonParts quit = AddButton(
+        p, "QuitButton", "Quit",
+        [&assets] {
+            assets.Play("sfx_click");
+            Application::Quit();
+        },
+        quitLook);
+    Place(quit.rect, 190.0f, 510.0f, 420.0f, 112.0f);
+}
+
+}  // namespace Launch
