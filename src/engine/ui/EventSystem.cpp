@@ -31,7 +31,9 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
     std::erase(Systems(), this);
     // Let go of everything held, so nothing stays pressed or dragged while disabled.
-    for (auto& [id, data] : pointers_) {
+    // A plain reference, not a structured binding: clang 14 cannot capture bindings in lambdas.
+    for (auto& entry : pointers_) {
+        PointerEventData& data = entry.second;
         if (SceneObject* press = data.pointerPress.Get()) {
             ExecuteEvents::Execute<IPointerUpHandler>(
                 press, [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
