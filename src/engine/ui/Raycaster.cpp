@@ -61,9 +61,8 @@ void ToLocal(const Transform& t, Vector3& o, Vector3& d) {
 // tree as it goes (same children in the same order, same active flags) and reads poses live;
 // anything that changes sizes or which UI components sit where bumps
 // RectTransform::ShapeVersion. A mismatch rebuilds the snapshot and casts again.
-struct CachedNode {
+struct alignas(64) CachedNode {
     SceneObject* obj;
-    RectTransform* rt;
     Graphic* graphic;
     CanvasGroup* group;
     Canvas* nested;
@@ -100,8 +99,7 @@ CanvasCache& CacheFor(Canvas& canvas) {
 void Record(std::vector<CachedNode>& nodes, SceneObject& obj, RectTransform* rt, const Rect& rect,
             bool hasRect, const Canvas* root) {
     int index = static_cast<int>(nodes.size());
-    CachedNode node{&obj, rt, nullptr, nullptr, nullptr, obj.ChildCount(), 0, obj.ActiveSelf(),
-                    rect};
+    CachedNode node{&obj, nullptr, nullptr, nullptr, obj.ChildCount(), 0, obj.ActiveSelf(), rect};
     if (rt) {
         node.graphic = hasRect ? rt->GraphicHere() : nullptr;
         node.group = rt->GroupHere();
@@ -160,6 +158,13 @@ struct RayWalk {
         auto children = obj.Children();
         if (static_cast<int>(children.size()) != node.childCount)
             return false;
+        // Bound by memory latency: ask for the children's objects ahead so the loads overlap.
+        for (const auto& child : children) {
+            // The active flag, the pose and the children sit past the object's first line.
+            const char* p = reinterpret_cast<const char*>(child.get());
+            __builtin_prefetch(p + 64);
+            __builtin_prefetch(p + 128);
+        }
         int next = index + 1;
         for (const auto& child : children) {
             const CachedNode& cn = (*nodes)[next];
@@ -179,15 +184,30 @@ struct RayWalk {
 
     void TestGraphic(SceneObject& obj, Graphic& graphic, const Rect& rect, Vector3 o, Vector3 d,
                      bool blocks, int sortingOrder, int myDepth) {
-        // Seen edge-on (the ray runs within the element's plane) there is nothing to hit.
-        if (!blocks || std::fabs(d.z) <= 1e-6f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z)))
+        if (!blocks)
             return;
-        float t = -o.z / d.z;
-        if (inFrontOnly && t < 0.0f)
-            return;
-        Vector2 local{o.x + d.x * t, o.y + d.y * t};
-        if (!rect.ContainsInclusive(local))
-            return;
+        Vector2 local;
+        float t;
+        if (d.x == 0.0f && d.y == 0.0f) {
+            // Looking straight at the element (every flat 2D screen): the point is o's x, y;
+            // the division waits until the rectangle is hit.
+            local = {o.x, o.y};
+            if (d.z == 0.0f || !rect.ContainsInclusive(local))
+                return;
+            t = -o.z / d.z;
+            if (inFrontOnly && t < 0.0f)
+                return;
+        } else {
+            // Seen edge-on (the ray runs within the element's plane) there is nothing to hit.
+            if (std::fabs(d.z) <= 1e-6f * (std::fabs(d.x) + std::fabs(d.y) + std::fabs(d.z)))
+                return;
+            t = -o.z / d.z;
+            if (inFrontOnly && t < 0.0f)
+                return;
+            local = {o.x + d.x * t, o.y + d.y * t};
+            if (!rect.ContainsInclusive(local))
+                return;
+        }
         // Destroying an object marks its whole subtree, so the object's own mark suffices.
         if (!graphic.Enabled() || !graphic.raycastTarget || graphic.IsDestroyed() ||
             obj.IsDestroyed() || !graphic.IsRaycastLocationValid(local))
