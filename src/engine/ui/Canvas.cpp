@@ -30,6 +30,11 @@ void Canvas::OnEnable() {
     Registry().push_back(this);
 }
 
+void Canvas::LateUpdate() {
+    if (IsRootCanvas())
+        rectTransform().UpdatePlacement();
+}
+
 void Canvas::OnDisable() {
     std::erase(Registry(), this);
 }
@@ -141,16 +146,17 @@ float Canvas::ScaleFactor() const {
     return ScreenScaleFactor();
 }
 
-void Canvas::PlaceRoot(RectTransform& root) const {
+bool Canvas::PlaceRoot(RectTransform& root) const {
     RenderMode mode = EffectiveRenderMode();
     if (mode == RenderMode::WorldSpace)
-        return;
+        return false;
     float w = static_cast<float>(Screen::Width());
     float h = static_cast<float>(Screen::Height());
     float factor = ScreenScaleFactor();
     Vector2 size{w / factor, h / factor};
-    RectTransform::Changed(root.sizeDelta_ != size || root.pivot_ != Vector2{0.5f, 0.5f} ||
-                           root.anchorMin_ != Vector2{} || root.anchorMax_ != Vector2{});
+    bool changed = root.sizeDelta_ != size || root.pivot_ != Vector2{0.5f, 0.5f} ||
+                   root.anchorMin_ != Vector2{} || root.anchorMax_ != Vector2{};
+    RectTransform::Changed(changed);
     root.anchorMin_ = {0.0f, 0.0f};
     root.anchorMax_ = {0.0f, 0.0f};
     root.pivot_ = {0.5f, 0.5f};
@@ -160,7 +166,7 @@ void Canvas::PlaceRoot(RectTransform& root) const {
         t.SetPosition({w * 0.5f, h * 0.5f, 0.0f});
         t.SetRotation(Quaternion::Identity());
         t.localScale = {factor, factor, factor};
-        return;
+        return changed;
     }
     const Camera& camera = *worldCamera;
     const Transform& ct = camera.gameObject().transform();
@@ -173,6 +179,7 @@ void Canvas::PlaceRoot(RectTransform& root) const {
     float unitsPerPixel = h > 0.0f ? visibleHeight / h : 1.0f;
     float s = unitsPerPixel * factor;
     t.localScale = {s, s, s};
+    return changed;
 }
 
 std::vector<Canvas*> Canvas::RootsInDrawOrder() {

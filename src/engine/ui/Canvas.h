@@ -73,14 +73,17 @@ public:
     // Brings every root canvas's placement up to date and runs pending layout rebuilds.
     static void ForceUpdateCanvases();
 
-    // Called by the root's RectTransform: sets the root's pose and size for screen modes.
-    void PlaceRoot(RectTransform& root) const;
+    // Called by the root's RectTransform: sets the root's pose and size for screen modes;
+    // true when the size changed.
+    bool PlaceRoot(RectTransform& root) const;
 
 protected:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
+    // Follows screen size and camera changes every frame, before anything is drawn.
+    void LateUpdate() override;
 
 private:
     float scaleFactor_ = 1.0f;

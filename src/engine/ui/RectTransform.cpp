@@ -102,7 +102,11 @@ Rect RectTransform::SyncChain() const {
     Rect storage;
     const Rect* parentRect = SyncedParentRect(storage);
     if (!parentRect && canvas_ && !canvas_->IsDestroyed() && canvas_->IsRootCanvas()) {
-        canvas_->PlaceRoot(const_cast<RectTransform&>(*this));
+        if (canvas_->PlaceRoot(const_cast<RectTransform&>(*this))) {
+            Rect rect = PlaceInParent(parentRect);
+            PlaceSubtree(rect);
+            return rect;
+        }
     }
     return PlaceInParent(parentRect);
 }
@@ -118,25 +122,45 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     Rect storage;
     const Rect* parentRect = SyncedParentRect(storage);
     PlaceInParent(parentRect);
-    Changed(anchorMin_ != min || anchorMax_ != max);
+    bool changed = anchorMin_ != min || anchorMax_ != max;
+    Changed(changed);
     anchorMin_ = min;
     anchorMax_ = max;
-    PlaceInParent(parentRect);
+    Rect rect = PlaceInParent(parentRect);
+    if (changed)
+        PlaceSubtree(rect);
 }
 
 void RectTransform::SetPivot(Vector2 value) {
     Rect storage;
     const Rect* parentRect = SyncedParentRect(storage);
     PlaceInParent(parentRect);
-    Changed(pivot_ != value);
+    bool changed = pivot_ != value;
+    Changed(changed);
     pivot_ = value;
-    PlaceInParent(parentRect);
+    Rect rect = PlaceInParent(parentRect);
+    if (changed)
+        PlaceSubtree(rect);
 }
 
 void RectTransform::SetSizeDelta(Vector2 value) {
-    (void)SyncChain();
-    Changed(sizeDelta_ != value);
+    Rect storage;
+    const Rect* parentRect = SyncedParentRect(storage);
+    PlaceInParent(parentRect);
+    if (sizeDelta_ == value)
+        return;
+    Changed(true);
     sizeDelta_ = value;
+    PlaceSubtree(PlaceInParent(parentRect));
+}
+
+void RectTransform::PlaceSubtree(const Rect& rect) const {
+    // Children follow their anchors at once, so their Transforms are right for anyone who
+    // reads them directly (a move that keeps the world pose, a renderer).
+    for (const auto& child : gameObject().Children()) {
+        if (RectTransform* c = Of(*child))
+            c->PlaceSubtree(c->PlaceInParent(&rect));
+    }
 }
 
 Vector2 RectTransform::AnchoredPosition() const {
@@ -185,6 +209,7 @@ void RectTransform::SetOffsetMin(Vector2 value) {
     Changed(true);
     sizeDelta_ -= offset;
     SetAnchoredPosition(anchoredPosition_ + Vector2::Scale(offset, Vector2::One() - pivot_));
+    PlaceSubtree(GetRect());
 }
 
 void RectTransform::SetOffsetMax(Vector2 value) {
@@ -192,6 +217,7 @@ void RectTransform::SetOffsetMax(Vector2 value) {
     Changed(true);
     sizeDelta_ += offset;
     SetAnchoredPosition(anchoredPosition_ + Vector2::Scale(offset, pivot_));
+    PlaceSubtree(GetRect());
 }
 
 Rect RectTransform::GetRect() const {
@@ -243,7 +269,10 @@ void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
     } else {
         sizeDelta_.y = size - parentSize.y * (anchorMax_.y - anchorMin_.y);
     }
-    Changed(old != sizeDelta_);
+    if (old != sizeDelta_) {
+        Changed(true);
+        PlaceSubtree(PlaceInParent(parentRect));
+    }
 }
 
 RectTransform& CreateUIObject(std::string name, SceneObject* parent) {

@@ -126,6 +126,7 @@ private:
     Vector2 AnchorReference(const Rect* parentRect) const;
     const Rect* SyncedParentRect(Rect& storage) const;
     void WriteLocal(Vector2 local) const;
+    void PlaceSubtree(const Rect& rect) const;
     static void Changed(bool changed) {
         if (changed)
             ++shapeVersion_;

@@ -102,9 +102,17 @@ TEST_F(RectTransformTest, ElementsFollowTheirAnchorsWhenTheParentResizes) {
     fill.SetSizeDelta({0, 0});
 
     panel.SetSizeDelta({600, 300});
+    // The Transform itself follows at once, for code that reads it directly.
+    ExpectNear(corner.gameObject().transform().GetPosition(), Vector3(Screen({290, 140})));
     EXPECT_EQ(corner.AnchoredPosition(), Vector2(-10, -10));
     ExpectNear(corner.Position(), Vector3(Screen({290, 140})));
     EXPECT_EQ(fill.GetRect().Size(), Vector2(600, 300));
+
+    // A new screen size reaches the Transforms by the next frame.
+    Engine::Screen::SetSize(kWidth / 2, kHeight / 2);
+    driver.AdvanceFrame();
+    ExpectNear(panel.gameObject().transform().GetPosition(), {kWidth / 4.0f, kHeight / 4.0f, 0});
+    Engine::Screen::SetSize(kWidth, kHeight);
 }
 
 TEST_F(RectTransformTest, MovingTheTransformIsTakenOverAsTheAnchoredPosition) {
