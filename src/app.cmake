@@ -6,3 +6,8 @@ target_compile_definitions(eurobudget PRIVATE EB_VERSION="${PROJECT_VERSION}")
 if(EB_BUILD_TESTS AND EXISTS "${CMAKE_SOURCE_DIR}/tests/e2e/CMakeLists.txt")
   add_subdirectory("${CMAKE_SOURCE_DIR}/tests/e2e" "${CMAKE_BINARY_DIR}/tests/e2e")
 endif()
+
+# The scene tests draw what they build with the real renderer.
+if(TARGET test_scenes)
+  target_link_libraries(test_scenes PRIVATE eb_engine_sdl)
+endif()

@@ -548,10 +548,14 @@ void UiRenderer::Draw() {
                                      Near(q[1].position.y, q[2].position.y) &&
                                      Near(q[0].position.y, q[3].position.y);
                 if (upright) {
-                    const float x0 = std::min(q[1].position.x, q[2].position.x);
-                    const float x1 = std::max(q[1].position.x, q[2].position.x);
-                    const float y0 = std::min(q[1].position.y, q[0].position.y);
-                    const float y1 = std::max(q[1].position.y, q[0].position.y);
+                    // Edges on whole pixels, rounded (a software renderer would truncate
+                    // them): pictures keep their place and shared edges stay shared.
+                    const float x0 = std::round(std::min(q[1].position.x, q[2].position.x));
+                    const float x1 = std::round(std::max(q[1].position.x, q[2].position.x));
+                    const float y0 = std::round(std::min(q[1].position.y, q[0].position.y));
+                    const float y1 = std::round(std::max(q[1].position.y, q[0].position.y));
+                    if (x1 <= x0 || y1 <= y0)
+                        break;
                     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
                     const SDL_Color c = q[0].color;
                     if (cmd.texture == nullptr) {
