@@ -1,0 +1,82 @@
+// The achievements view of the main menu, built in code like the rest of the scenes.
+#include "achievements/AchievementPresentationManager.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/Layout.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "localisation/LocalisedText.h"
+
+namespace Achievements {
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+
+constexpr float kWidth = 900.0f;
+constexpr float kEntryHeight = 96.0f;
+
+RectTransform& Element(const std::string& name, SceneObject& parent, Vector2 size,
+                       Vector2 position = {}) {
+    RectTransform& rt = CreateUIObject(name, &parent);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(position);
+    return rt;
+}
+
+Text& Label(const std::string& name, SceneObject& parent, Vector2 size, Vector2 position,
+            int fontSize) {
+    Text& t = Element(name, parent, size, position).gameObject().AddComponent<Text>();
+    t.fontSize = fontSize;
+    t.alignment = TextAnchor::MiddleLeft;
+    t.color = Color(0.12f, 0.14f, 0.2f, 1.0f);
+    return t;
+}
+
+}  // namespace
+
+AchievementPresentationManager& BuildAchievementsView(
+    SceneObject& parent, std::shared_ptr<const AchievementLibrary> library) {
+    const float entries = library ? static_cast<float>(library->Achievements.size()) : 0.0f;
+    const float listHeight = entries * (kEntryHeight + 8.0f);
+    RectTransform& view = Element("AchievementsView", parent, {kWidth + 40, listHeight + 120});
+    SceneObject& viewObj = view.gameObject();
+    viewObj.SetActive(false);  // wired before it wakes
+    viewObj.AddComponent<Image>().color = Color(0.97f, 0.96f, 0.92f, 0.96f);
+
+    Text& title = Label("Title", viewObj, {kWidth, 60}, {0, listHeight / 2 + 20}, 40);
+    title.alignment = TextAnchor::MiddleCenter;
+    title.text = "Achievements";
+    viewObj.Find("Title")->AddComponent<LocalisationSimpleTextUI>();
+
+    RectTransform& list = Element("AchievementList", viewObj, {kWidth, listHeight}, {0, -30});
+    VerticalLayoutGroup& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
+    layout.spacing = 8;
+    layout.childForceExpandHeight = false;
+
+    // Entry: a frame, the icon on its left, the name and the description beside it.
+    RectTransform& entry = Element("AchievementEntryTemplate", viewObj, {kWidth, kEntryHeight});
+    SceneObject& entryObj = entry.gameObject();
+    entryObj.AddComponent<Image>().color = Color(1, 1, 1, 0.7f);
+    entryObj.AddComponent<LayoutElement>().preferredHeight = kEntryHeight;
+    Element("Icon", entryObj, {kEntryHeight - 12, kEntryHeight - 12},
+            {-kWidth / 2 + kEntryHeight / 2, 0})
+        .gameObject()
+        .AddComponent<Image>()
+        .preserveAspect = true;
+    const float textX = kEntryHeight / 2 + 10;
+    Label("Name", entryObj, {kWidth - kEntryHeight - 30, 40}, {textX, 20}, 30);
+    Label("Description", entryObj, {kWidth - kEntryHeight - 30, 36}, {textX, -22}, 22);
+    entryObj.SetActive(false);
+
+    AchievementPresentationManager& presenter =
+        viewObj.AddComponent<AchievementPresentationManager>();
+    presenter.achievementTemplate = entryObj;
+    presenter.achievementParent = list.gameObject();
+    presenter.achievementLibrary = std::move(library);
+    presenter.showLockedAchievements = true;
+    presenter.showOnEnable = true;
+    return presenter;
+}
+
+}  // namespace Achievements
