@@ -8,6 +8,10 @@
 // localPosition = ..., SetPosition) is taken over as a new anchored position the next time the
 // element is read, so game code may use either form.
 //
+// When an element's size, anchors or pivot change, its descendants are placed again at once,
+// so their Transforms are right for code that reads them directly. A root canvas follows the
+// screen size when it is read and in every frame's LateUpdate.
+//
 //   rect size     = parent size * (anchorMax - anchorMin) + sizeDelta
 //   local pos xy  = parent rect min + parent size * lerp(anchorMin, anchorMax, pivot)
 //                   + anchoredPosition
