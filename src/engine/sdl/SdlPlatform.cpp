@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string_view>
 
@@ -68,6 +69,15 @@ void UpdateGeometry(SDL_Window* window, SDL_Renderer* renderer, SdlInputTranslat
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     input.SetGeometry(ww, wh, pw, ph);
     Screen::SetSize(pw, ph);
+}
+
+bool IsPressOrRelease(const SDL_Event& e) {
+    return e.type == SDL_MOUSEBUTTONDOWN || e.type == SDL_MOUSEBUTTONUP ||
+           e.type == SDL_FINGERDOWN || e.type == SDL_FINGERUP;
+}
+
+bool IsPointerEvent(const SDL_Event& e) {
+    return IsPressOrRelease(e) || e.type == SDL_MOUSEMOTION || e.type == SDL_FINGERMOTION;
 }
 
 // True when a GPU render node is there to be used. Without one, OpenGL would be a software
@@ -223,6 +233,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         bool firstFrame = true;
         size_t prefetch = 0;
         double lastTick = Now();
+        std::optional<SDL_Event> held;  // a press or release waiting for its own frame
         auto handle = [&](const SDL_Event& e, double now) {
             if (e.type == SDL_QUIT) {
                 Application::Quit();
@@ -285,17 +296,38 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             // Sleep until the next frame is due, waking for input. Input during a long idle
             // wait brings the next frame forward to display rate.
             double deadline = now + pacer.WaitAfterFrame(now, activity, ui.Incomplete());
-            for (;;) {
-                const double remaining = deadline - Now();
-                SDL_Event e;
-                const int ms = remaining > 0 ? int(remaining * 1000.0) : 0;
-                if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)))
-                    break;
+            // The engine applies one frame's input together and judges presses and releases
+            // where the pointer is at the end of the frame. So a press or release always gets
+            // a frame of its own: moves after a press wait for the next frame, and a release
+            // after moves is held back for the next one.
+            bool pointerMoved = false;
+            auto take = [&](const SDL_Event& e) {  // true: end this frame's input now
+                const bool button = IsPressOrRelease(e);
+                if (button && pointerMoved) {
+                    held = e;
+                    return true;
+                }
                 handle(e, Now());
-                while (SDL_PollEvent(&e)) handle(e, Now());
-                deadline = std::min(deadline, lastTick + pacer.FrameInterval());
-                if (Application::IsQuitRequested())
-                    break;
+                pointerMoved = pointerMoved || IsPointerEvent(e);
+                return button;
+            };
+            if (held) {
+                const SDL_Event e = *held;
+                held.reset();
+                take(e);
+            } else {
+                for (;;) {
+                    const double remaining = deadline - Now();
+                    SDL_Event e;
+                    const int ms = remaining > 0 ? int(remaining * 1000.0) : 0;
+                    if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)))
+                        break;
+                    bool endFrame = take(e);
+                    while (!endFrame && SDL_PollEvent(&e)) endFrame = take(e);
+                    deadline = std::min(deadline, lastTick + pacer.FrameInterval());
+                    if (endFrame || Application::IsQuitRequested())
+                        break;
+                }
             }
         }
         if (options.screenshot) {

@@ -1,0 +1,144 @@
+// The game as a person uses it: a real window on a virtual X display, driven with real mouse
+// events from xdotool. It opens the gallery, drags the 20 euro note onto the tray, and checks
+// the total the game reports and the picture it leaves behind when its window is closed.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+#include "Processes.h"
+#include "engine/paint/RgbaImage.h"
+#include "support/TempDir.h"
+
+namespace E2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Point {
+    int x = 0, y = 0;
+};
+
+// "Gallery piece money_2000 at 445,156 size 153x77" -> {445, 156}
+std::optional<Point> PointIn(const std::string& line) {
+    const auto at = line.find(" at ");
+    Point p;
+    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%d,%d", &p.x, &p.y) != 2)
+        return std::nullopt;
+    return p;
+}
+
+class GalleryWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xdotool = FindProgram("xdotool");
+        if (!FindProgram("Xvfb"))
+            GTEST_SKIP() << "Xvfb is not installed, so there is no display to open the game's "
+                            "window on (Debian package xvfb)";
+        if (!xdotool)
+            GTEST_SKIP() << "xdotool is not installed, so nothing can move the mouse (Debian "
+                            "package xdotool)";
+        display = VirtualDisplay::Start(1280, 720);
+        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
+    }
+
+    std::string Xdotool(const std::vector<std::string>& args) {
+        std::vector<std::string> argv{xdotool->string()};
+        argv.insert(argv.end(), args.begin(), args.end());
+        Process::Options o;
+        o.environment["DISPLAY"] = display->Name();
+        const RunResult r = E2e::Run(argv, o, 30s);
+        EXPECT_EQ(r.exitCode, 0) << "xdotool failed: " << r.output;
+        return r.output;
+    }
+
+    std::optional<VirtualDisplay> display;
+    std::optional<std::filesystem::path> xdotool;
+    TestSupport::TempDir temp;
+};
+
+TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
+    const auto log = temp / "game.log";
+    const auto shot = temp / "window.png";
+    Process::Options o;
+    o.environment["DISPLAY"] = display->Name();
+    o.output = temp / "game.out";
+    Process game = Process::Start(
+        {EB_GAME_BINARY, "--scene", "Gallery", "--data-dir", (temp / "data").string(), "--seed",
+         "7", "--log-file", log.string(), "--screenshot", shot.string()},
+        o);
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(WaitForLine(log, "First frame drawn", 30s)) << "the window never showed";
+    const auto laidOut = WaitForLine(log, "Gallery laid out for ", 30s);
+    ASSERT_TRUE(laidOut);
+    ASSERT_NE(laidOut->find("1280x720"), std::string::npos) << *laidOut;
+    const auto note = PointIn(*WaitForLine(log, "Gallery piece money_2000 at ", 1s));
+    const auto tray = PointIn(*WaitForLine(log, "Gallery tray tray at ", 1s));
+    ASSERT_TRUE(note && tray);
+
+    std::string window = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^eurobudget$"});
+    window = window.substr(0, window.find('\n'));
+    ASSERT_FALSE(window.empty());
+
+    // Press on the note, move in steps as a hand would, release over the tray. The pauses
+    // give the game frames between the events, as a person's hand does.
+    std::vector<std::string> gesture{"mousemove",
+                                     "--window",
+                                     window,
+                                     std::to_string(note->x),
+                                     std::to_string(note->y),
+                                     "sleep",
+                                     "0.2",
+                                     "mousedown",
+                                     "1",
+                                     "sleep",
+                                     "0.1"};
+    constexpr int STEPS = 12;
+    for (int i = 1; i <= STEPS; ++i) {
+        const int x = note->x + (tray->x - note->x) * i / STEPS;
+        const int y = note->y + (tray->y - note->y) * i / STEPS;
+        gesture.insert(gesture.end(), {"mousemove", "--window", window, std::to_string(x),
+                                       std::to_string(y), "sleep", "0.04"});
+    }
+    gesture.insert(gesture.end(), {"sleep", "0.1", "mouseup", "1"});
+    Xdotool(gesture);
+    EXPECT_TRUE(WaitForLine(log, "Gallery total: 20.00", 15s)) << "the tray did not count it";
+
+    // Closing the window ends the game cleanly, leaving its last picture.
+    game.Signal(SIGTERM);
+    const auto code = game.Wait(20s);
+    ASSERT_TRUE(code.has_value()) << "the game did not close";
+    EXPECT_EQ(*code, 0);
+    EXPECT_TRUE(WaitForLine(log, "Window closed", 1s));
+
+    // EB_E2E_KEEP=FILE.png keeps a copy of the picture to look at.
+    if (const char* keep = std::getenv("EB_E2E_KEEP"))
+        std::filesystem::copy_file(shot, keep, std::filesystem::copy_options::overwrite_existing);
+    const auto picture = Engine::LoadPng(shot);
+    ASSERT_TRUE(picture.has_value());
+    ASSERT_EQ(picture->Width(), 1280);
+    ASSERT_EQ(picture->Height(), 720);
+    // Where the note was let go it now lies on the tray: the twenty's blue, not the tray's
+    // green.
+    long r = 0, g = 0, b = 0, n = 0;
+    for (int y = tray->y - 20; y < tray->y + 20; ++y) {
+        for (int x = tray->x - 40; x < tray->x + 40; ++x) {
+            const Engine::Rgba8 p = picture->At(x, y);
+            r += p.r;
+            g += p.g;
+            b += p.b;
+            ++n;
+        }
+    }
+    EXPECT_GT(b / n, g / n + 20);
+    EXPECT_GT(b / n, r / n + 40);
+    // And the row still has a twenty where the drag began.
+    const Engine::Rgba8 row = picture->At(note->x, note->y + 10);
+    EXPECT_GT(int(row.b), int(row.r) + 30);
+}
+
+}  // namespace
+}  // namespace E2e
