@@ -1,0 +1,93 @@
+// One frame of a payment screen with 80 notes and coins laid out in the wallet: the frame as
+// it runs while the player looks (nothing moves), while a piece is dragged across the zone
+// (a raycast under the pointer, the drag, the overlap test and highlight every frame), and
+// the laying out itself (hide and show again from the warm pool).
+#include <benchmark/benchmark.h>
+
+#include "cash/CashSceneKit.h"
+#include "cash/MoneyDropZone.h"
+#include "cash/MoneyPiece.h"
+#include "cash/MoneyPieceManager.h"
+#include "cash/Wallet.h"
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiDriver.h"
+#include "money/EuroDenominations.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+
+const Money::MoneyDenomination& D(int cents) {
+    for (const auto& d : Money::EuroDenominations::All())
+        if (d.ValueInCents() == cents)
+            return d;
+    return Money::EuroDenominations::All().front();
+}
+
+// 80 pieces, every denomination present.
+Money::MoneyBreakdown EightyPieces() {
+    Money::MoneyBreakdown b;
+    const std::pair<int, int> counts[] = {{50000, 1}, {20000, 1}, {10000, 2}, {5000, 3}, {2000, 4},
+                                          {1000, 5},  {500, 6},   {200, 8},   {100, 10}, {50, 8},
+                                          {20, 8},    {10, 8},    {5, 6},     {2, 5},    {1, 5}};
+    for (auto [cents, count] : counts) b.AddDenomination(D(cents), count);
+    return b;
+}
+
+struct PaymentScreen {
+    HeadlessDriver driver;
+    Money::CashArea area;
+    PaymentScreen() {
+        CreateObject("EventSystem").AddComponent<EventSystem>();
+        RectTransform& canvasRect = CreateUIObject("Canvas");
+        Canvas& canvas = canvasRect.gameObject().AddComponent<Canvas>();
+        canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
+        area = Money::BuildCashArea(canvas);
+        area.manager->ShowMoney(
+            Valdrin::General::ShowMoneyInfo(Valdrin::General::Position::WALLET, EightyPieces()));
+        driver.AdvanceFrame();
+    }
+};
+
+void BM_PaymentScreenFrameIdle(benchmark::State& state) {
+    PaymentScreen screen;
+    for (auto _ : state) screen.driver.AdvanceFrame();
+    state.counters["pieces"] = static_cast<double>(screen.area.wallet->MoneyInWallet().size());
+}
+BENCHMARK(BM_PaymentScreenFrameIdle)->Unit(benchmark::kMicrosecond);
+
+void BM_PaymentScreenFrameWhileDragging(benchmark::State& state) {
+    PaymentScreen screen;
+    // The top €1 coin is picked up and swept back and forth over the drop zone.
+    Money::Wallet& wallet = *screen.area.wallet;
+    RectTransform* slot = wallet.SlotOf(D(100));
+    const SceneObject& coin = *slot->gameObject().Children().back();
+    const Vector2 from = *UiDriver::ScreenCenter(coin);
+    const Vector2 zone = *UiDriver::ScreenCenter(screen.area.dropZone->gameObject());
+    screen.driver.PointerDown(from);
+    screen.driver.AdvanceFrame();
+    screen.driver.PointerMove(zone);
+    screen.driver.AdvanceFrame();
+    int frame = 0;
+    for (auto _ : state) {
+        const float dx = static_cast<float>(frame++ % 40 - 20) * 8.0f;
+        screen.driver.PointerMove(zone + Vector2{dx, 0.0f});
+        screen.driver.AdvanceFrame();
+    }
+    state.counters["dragging"] = coin.GetComponent<Money::MoneyPiece>()->IsDragging() ? 1.0 : 0.0;
+}
+BENCHMARK(BM_PaymentScreenFrameWhileDragging)->Unit(benchmark::kMicrosecond);
+
+void BM_LayOutEightyPiecesFromTheWarmPool(benchmark::State& state) {
+    PaymentScreen screen;
+    const Valdrin::General::ShowMoneyInfo info(Valdrin::General::Position::WALLET, EightyPieces());
+    for (auto _ : state) screen.area.manager->ShowMoney(info);
+}
+BENCHMARK(BM_LayOutEightyPiecesFromTheWarmPool)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
