@@ -1,0 +1,120 @@
+#include "payment_flow/GroceryOrderManager.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Culture.h"
+#include "engine/core/Log.h"
+#include "engine/scene/Find.h"
+#include "payment_flow/PaymentEventManager.h"
+#include "screen_flow/TransitionManager.h"
+
+namespace PaymentEvents {
+
+namespace {
+template <typename T>
+T* Raw(T* pointer) {
+    return pointer;
+}
+template <typename T>
+T* Raw(const Engine::Ref<T>& ref) {
+    return ref.Get();
+}
+}  // namespace
+
+GroceryOrderManager::GroceryOrderManager(const GroceryOrderManager& other)
+    : Cloneable(other),
+      groceryLibrary(other.groceryLibrary),
+      containers(other.containers),
+      totalPriceText(other.totalPriceText),
+      makeOrderButton(other.makeOrderButton),
+      paymentEventTemplate(other.paymentEventTemplate),
+      totalPrice(other.totalPrice) {}
+
+GroceryOrderManager* GroceryOrderManager::Instance() {
+    if (auto* registered = instance.Get())
+        return registered;
+    instance = Engine::FindFirstObjectOfType<GroceryOrderManager>();
+    return instance.Get();
+}
+
+void GroceryOrderManager::Awake() {
+    instance = this;
+    Initialize();
+}
+
+void GroceryOrderManager::OnDestroy() {
+    if (instance.Get() == this || !instance)
+        instance.Reset();
+}
+
+void GroceryOrderManager::Initialize() {
+    Engine::Ref<GroceryOrderManager> self(this);
+    for (std::size_t i = 0; i < containers.size(); ++i) {
+        auto* cell = containers[i].Get();
+        if (cell == nullptr)
+            continue;
+        if (i >= groceryLibrary.Items.size()) {
+            Engine::LogError(fmt::format(
+                "The grocery library has no item for cell {0}; the cell stays empty.", i));
+            continue;
+        }
+        cell->SetContainer(groceryLibrary.Items[i]);
+        cell->OnIncreaseItem.AddListener([self](std::int32_t price) {
+            if (auto* order = self.Get())
+                order->IncreasePrice(price);
+        });
+        cell->OnDecreaseItem.AddListener([self](std::int32_t price) {
+            if (auto* order = self.Get())
+                order->DecreasePrice(price);
+        });
+    }
+    if (auto* button = makeOrderButton.Get()) {
+        button->onClick.AddListener([self] {
+            if (auto* order = self.Get())
+                order->StartEvent();
+        });
+    }
+}
+
+void GroceryOrderManager::IncreasePrice(std::int32_t amount) {
+    totalPrice += amount;
+    ChangeTotalText();
+}
+
+void GroceryOrderManager::DecreasePrice(std::int32_t amount) {
+    totalPrice -= amount;
+    ChangeTotalText();
+}
+
+void GroceryOrderManager::ChangeTotalText() {
+    if (auto* label = totalPriceText.Get()) {
+        label->text =
+            Engine::Culture::Current().FormatFixed(static_cast<float>(totalPrice) / 100.0f, 2) +
+            " €";
+    }
+}
+
+void GroceryOrderManager::StartGroceryOrder() {
+    totalPrice = 0;
+    ChangeTotalText();
+    for (const auto& ref : containers) {
+        if (auto* cell = ref.Get())
+            cell->ResetCount();
+    }
+    if (auto* transitions = Raw(Valdrin::General::TransitionManager::Instance()))
+        StartTask(transitions->Transition(Valdrin::General::PanelTag::ORDER_MINIGAME, false));
+    else
+        Engine::LogWarning("No transition manager: the order screen is not brought in.");
+}
+
+void GroceryOrderManager::StartEvent() {
+    paymentEventTemplate.AverageCostInCents = totalPrice;
+    auto* payments = PaymentEventManager::Instance();
+    if (payments == nullptr) {
+        Engine::LogError("No payment event manager to pay the grocery order with.");
+        return;
+    }
+    payments->StartEvent(paymentEventTemplate);
+}
+
+}  // namespace PaymentEvents
