@@ -1,0 +1,60 @@
+#include "calendar_scene/CalendarLinks.h"
+
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "payment_flow/GroceryOrderManager.h"
+#include "payment_flow/PaymentEventManager.h"
+#include "screen_flow/PanelTag.h"
+#include "screen_flow/TransitionManager.h"
+
+namespace Calendar::CalendarLinks {
+
+namespace {
+// The class-wide accessors hand out pointers or Refs; both read the same here.
+template <typename T>
+T* Raw(T* pointer) {
+    return pointer;
+}
+template <typename T>
+T* Raw(const Engine::Ref<T>& ref) {
+    return ref.Get();
+}
+}  // namespace
+
+void StartPaymentEvent(const PaymentEvents::PaymentEvent& paymentEvent) {
+    auto* payments = Raw(PaymentEvents::PaymentEventManager::Instance());
+    if (payments == nullptr) {
+        Engine::LogError("No payment event manager: the day's event cannot start.");
+        return;
+    }
+    payments->StartEvent(paymentEvent);
+}
+
+void StartGroceryOrder() {
+    auto* order = Raw(PaymentEvents::GroceryOrderManager::Instance());
+    if (order == nullptr) {
+        Engine::LogError("No grocery order manager: the shopping cannot start.");
+        return;
+    }
+    order->StartGroceryOrder();
+}
+
+bool ListenForPaymentEnd(std::function<void()> listener) {
+    auto* payments = Raw(PaymentEvents::PaymentEventManager::Instance());
+    if (payments == nullptr)
+        return false;
+    payments->OnGameEnd.AddListener(std::move(listener));
+    return true;
+}
+
+Engine::Task<> TransitionToCalendar() {
+    auto* transitions = Raw(Valdrin::General::TransitionManager::Instance());
+    if (transitions == nullptr) {
+        Engine::LogWarning("No transition manager: the calendar is shown where it is.");
+        co_return;
+    }
+    co_await transitions->Transition(Valdrin::General::PanelTag::CALENDAR, false);
+}
+
+}  // namespace Calendar::CalendarLinks

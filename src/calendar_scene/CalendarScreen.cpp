@@ -1,0 +1,135 @@
+#include "calendar_scene/CalendarScreen.h"
+
+#include <string>
+#include <utility>
+
+#include "engine/math/Color.h"
+#include "engine/ui/RectTransform.h"
+#include "localisation/LocalisedText.h"
+
+namespace Calendar {
+
+namespace {
+using Engine::SceneObject;
+using Engine::Vector2;
+using Engine::UI::RectTransform;
+
+constexpr const char* WEEKDAYS[CalendarScreen::COLUMNS] = {
+    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
+
+constexpr Engine::Color INK{0.09f, 0.12f, 0.18f, 1.0f};
+constexpr Engine::Color MARK{0.95f, 0.75f, 0.19f, 1.0f};
+
+// An element placed by fractions of the parent's rectangle: (x0, y0) lower left, (x1, y1)
+// upper right.
+RectTransform& Element(SceneObject& parent, std::string name, float x0, float y0, float x1,
+                       float y1) {
+    auto& object = Engine::CreateObject(std::move(name), &parent);
+    auto& rect = object.AddComponent<RectTransform>();
+    rect.SetAnchors({x0, y0}, {x1, y1});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+    return rect;
+}
+
+Engine::UI::Text& Label(RectTransform& rect, std::string text, int fontSize,
+                        Engine::UI::TextAnchor alignment) {
+    auto& label = rect.gameObject().AddComponent<Engine::UI::Text>();
+    label.text = std::move(text);
+    label.fontSize = fontSize;
+    label.color = INK;
+    label.alignment = alignment;
+    label.raycastTarget = false;
+    return label;
+}
+
+// The grid takes the area below the header row and above the balance.
+constexpr float GRID_TOP = 0.84f;
+constexpr float GRID_BOTTOM = 0.10f;
+constexpr float HEADER_TOP = 0.92f;
+constexpr float CELL_GAP = 0.006f;
+
+DayContainer& MakeCell(SceneObject& grid, int index) {
+    const int column = index % CalendarScreen::COLUMNS;
+    const int row = index / CalendarScreen::COLUMNS;
+    const float width = 1.0f / CalendarScreen::COLUMNS;
+    const float height = 1.0f / CalendarScreen::ROWS;
+    const float x0 = column * width + CELL_GAP;
+    const float y1 = 1.0f - row * height - CELL_GAP;
+    auto& rect = Element(grid, "Day" + std::to_string(index), x0, y1 - height + 2 * CELL_GAP,
+                         x0 + width - 2 * CELL_GAP, y1);
+    auto& background = rect.gameObject().AddComponent<Engine::UI::Image>();
+    auto& button = rect.gameObject().AddComponent<Engine::UI::Button>();
+    button.targetGraphic = &background;
+
+    auto& mark = Element(rect.gameObject(), "CurrentDayMark", 0.0f, 0.0f, 1.0f, 0.08f);
+    auto& markImage = mark.gameObject().AddComponent<Engine::UI::Image>();
+    markImage.color = MARK;
+    markImage.raycastTarget = false;
+
+    auto& number = Element(rect.gameObject(), "Number", 0.06f, 0.55f, 0.5f, 0.95f);
+    auto& text = Label(number, "", 28, Engine::UI::TextAnchor::UpperLeft);
+
+    auto& icon = Element(rect.gameObject(), "EventIcon", 0.35f, 0.12f, 0.95f, 0.85f);
+    auto& iconImage = icon.gameObject().AddComponent<Engine::UI::Image>();
+    iconImage.preserveAspect = true;
+    iconImage.raycastTarget = false;
+
+    auto& cell = rect.gameObject().AddComponent<DayContainer>();
+    cell.backgroundImage = &background;
+    cell.eventIcon = &iconImage;
+    cell.button = &button;
+    cell.text = &text;
+    cell.currentDayImageGO = &mark.gameObject();
+    // Out of month until a month is shown.
+    cell.DayOutOfMonth();
+    return cell;
+}
+}  // namespace
+
+CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Library eventLibrary) {
+    CalendarScreen screen;
+    auto& root = Element(parent, "CalendarScreen", 0.0f, 0.0f, 1.0f, 1.0f);
+
+    for (int column = 0; column < CalendarScreen::COLUMNS; ++column) {
+        const float width = 1.0f / CalendarScreen::COLUMNS;
+        auto& header = Element(root.gameObject(), "WeekdayHeader" + std::to_string(column),
+                               column * width, GRID_TOP, (column + 1) * width, HEADER_TOP);
+        Label(header, WEEKDAYS[column], 30, Engine::UI::TextAnchor::MiddleCenter);
+        // Keeps the English name as its key and shows the translation.
+        header.gameObject().AddComponent<LocalisationSimpleTextUI>();
+    }
+
+    auto& grid = Element(root.gameObject(), "CalendarGrid", 0.0f, GRID_BOTTOM, 1.0f, GRID_TOP);
+    std::vector<Engine::Ref<DayContainer>> cells;
+    cells.reserve(CalendarScreen::CELLS);
+    for (int i = 0; i < CalendarScreen::CELLS; ++i)
+        cells.emplace_back(&MakeCell(grid.gameObject(), i));
+
+    // The marker is drawn above the cells and lets presses through to them.
+    const float width = 1.0f / CalendarScreen::COLUMNS;
+    const float height = 1.0f / CalendarScreen::ROWS;
+    auto& markerRect =
+        Element(grid.gameObject(), "CalendarMarker", 0.0f, 1.0f - height, width, 1.0f);
+    markerRect.SetPivot({0.5f, 0.5f});
+    auto& markerImage = markerRect.gameObject().AddComponent<Engine::UI::Image>();
+    markerImage.sprite = "calendar_marker";
+    markerImage.preserveAspect = true;
+    markerImage.raycastTarget = false;
+    screen.marker = &markerRect.gameObject().AddComponent<CalendarMarker>();
+
+    auto& balanceRect = Element(root.gameObject(), "Balance", 0.55f, 0.0f, 1.0f, GRID_BOTTOM);
+    auto& balanceText = Label(balanceRect, "", 40, Engine::UI::TextAnchor::MiddleRight);
+    screen.balance = &balanceRect.gameObject().AddComponent<WalletBalanceViewer>();
+    screen.balance->text = &balanceText;
+
+    auto& managerObject = Engine::CreateObject("CalendarManager", &root.gameObject());
+    auto& manager = managerObject.AddComponent<CalendarManager>();
+    manager.eventLibrary = std::move(eventLibrary);
+    manager.dayContainers = std::move(cells);
+    manager.calendarMarker = screen.marker;
+    screen.manager = &manager;
+    return screen;
+}
+
+}  // namespace Calendar
