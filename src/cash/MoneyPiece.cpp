@@ -3,14 +3,20 @@
 #include <algorithm>
 
 #include "cash/MoneyDropZone.h"
-#include "cash/PieceSounds.h"
 #include "cash/Placement.h"
 #include "cash/Wallet.h"
 #include "engine/core/Log.h"
+#include "screen_flow/AudioManager.h"
 
 namespace Money {
 
 using Engine::UI::RectTransform;
+
+namespace {
+void PlayPick() {
+    Valdrin::Audio::AudioManager::PlayAudio(Valdrin::Audio::AudioTag::PICK);
+}
+}  // namespace
 
 MoneyPiece::MoneyPiece(const MoneyPiece& other)
     : Engine::Cloneable<MoneyPiece>(other),
@@ -82,7 +88,7 @@ void MoneyPiece::OnBeginDrag(Engine::UI::PointerEventData& eventData) {
         zone->RemoveMoney(*this);
     if (home)
         home->RemoveMoney(*this);
-    PieceSounds::PlayPick();
+    PlayPick();
 }
 
 void MoneyPiece::OnDrag(Engine::UI::PointerEventData& eventData) {
@@ -118,7 +124,7 @@ void MoneyPiece::OnEndDrag(Engine::UI::PointerEventData& eventData) {
         home->AddMoney(*this);  // into its slot
     else
         ReturnToOrigin();
-    PieceSounds::PlayPick();
+    PlayPick();
 }
 
 void MoneyPiece::DropZoneCheckOnDrag() {
@@ -225,7 +231,7 @@ void MoneyPiece::MoveToWallet() {
     dropZone->RemoveMoney(*this);
     wallet->RemoveMoney(*this);
     wallet->AddMoney(*this);
-    PieceSounds::PlayPick();
+    PlayPick();
 }
 
 void MoneyPiece::MoveToDropZoneCenter() {
@@ -239,7 +245,7 @@ void MoneyPiece::MoveToDropZoneCenter() {
                                 zoneRectTransform->transform().TransformPoint(centre));
     gameObject().SetActive(true);
     dropZone->AddMoney(*this);
-    PieceSounds::PlayPick();
+    PlayPick();
 }
 
 bool MoneyPiece::IsRectActiveOnScreen(const RectTransform* targetRectTransform) {

@@ -15,7 +15,7 @@
 //    unless the pool is taking it back (the pool empties both records itself);
 //  - drag events of a second pointer, or events that arrive after the drag was cut short,
 //    are ignored.
-// The pick-up and the put-down each play the PICK sound (PieceSounds).
+// The pick-up and the put-down each play the PICK sound, and so does a move by key.
 #include <array>
 
 #include "cash/PointerNavigationTarget.h"

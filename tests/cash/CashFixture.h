@@ -1,7 +1,7 @@
 #pragma once
 // A headless screen with an event system, an overlay canvas and the standard cash area
-// (wallet, drop zone, pool), plus helpers to lay money out, find pieces and drag them with
-// injected pointer events. Every PICK sound the pieces ask for is counted.
+// (wallet, drop zone, pool) and the game's audio manager with a PICK clip, plus helpers to
+// lay money out, find pieces and drag them with injected pointer events.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -12,8 +12,8 @@
 #include "cash/MoneyDropZone.h"
 #include "cash/MoneyPiece.h"
 #include "cash/MoneyPieceManager.h"
-#include "cash/PieceSounds.h"
 #include "cash/Wallet.h"
+#include "engine/scene/Audio.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/SceneObject.h"
@@ -22,6 +22,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "money/MoneyTestSupport.h"
+#include "screen_flow/AudioManager.h"
 
 namespace CashTest {
 
@@ -63,10 +64,27 @@ public:
         canvas = &canvasRect.gameObject().AddComponent<Canvas>();
         canvas->SetScaleFactor(scaleFactor);
         area = Money::BuildCashArea(*canvas, layout);
-        Money::PieceSounds::SetPickPlayer([this] { ++picks; });
+
+        SceneObject& audioObject = CreateObject("Audio");
+        audioObject.SetActive(false);
+        audio = &audioObject.AddComponent<Valdrin::Audio::AudioManager>();
+        auto library = std::make_shared<Valdrin::Audio::AudioLibrary>();
+        auto pick = std::make_shared<AudioClip>();
+        pick->name = "sfx_pick";
+        pick->samples.assign(441, 0.0f);
+        library->Objects.push_back({Valdrin::Audio::AudioTag::PICK, pick});
+        audio->library = library;
+        audioObject.SetActive(true);
         driver.AdvanceFrame();
     }
-    ~CashWorld() { Money::PieceSounds::SetPickPlayer({}); }
+
+    // PICK sounds played so far (the engine's silent back end records every one-shot).
+    int Picks() const {
+        int n = 0;
+        for (const auto& played : Audio::Silent()->PlayedClips())
+            n += played.clipName == "sfx_pick";
+        return n;
+    }
 
     Money::Wallet& wallet() { return *area.wallet; }
     Money::MoneyDropZone& zone() { return *area.dropZone; }
@@ -144,7 +162,7 @@ public:
     UiDriver ui;
     Canvas* canvas = nullptr;
     Money::CashArea area;
-    int picks = 0;
+    Valdrin::Audio::AudioManager* audio = nullptr;
 };
 
 class CashTest : public ::testing::Test {

@@ -27,7 +27,7 @@ TEST_F(CashTest, DraggingANoteIntoTheZoneMovesItsValueAcross) {
             EXPECT_EQ(note.gameObject().GetSiblingIndex(),
                       world.canvas->gameObject().ChildCount() - 1);
             EXPECT_EQ(world.wallet().CountOf(D(2000)), 1);
-            EXPECT_EQ(world.picks, 1);
+            EXPECT_EQ(world.Picks(), 1);
         }
     }
     EXPECT_TRUE(note.IsHighlighted());
@@ -45,7 +45,7 @@ TEST_F(CashTest, DraggingANoteIntoTheZoneMovesItsValueAcross) {
     const Vector2 at = CashWorld::ScreenOf(note.gameObject());
     EXPECT_NEAR(at.x, to.x, 0.01f);
     EXPECT_NEAR(at.y, to.y, 0.01f);
-    EXPECT_EQ(world.picks, 2);  // picked up, put down
+    EXPECT_EQ(world.Picks(), 2);  // picked up, put down
     world.ExpectEveryPieceAccountedFor();
 }
 
@@ -60,7 +60,7 @@ TEST_F(CashTest, ADragEndingOverNeitherAreaReturnsThePieceToItsSlot) {
     EXPECT_EQ(coin.transform().localPosition, home);
     EXPECT_EQ(world.wallet().GetBreakdown(), Salary());
     EXPECT_EQ(world.zone().GetTotalValueInCents(), 0);
-    EXPECT_EQ(world.picks, 2);
+    EXPECT_EQ(world.Picks(), 2);
 }
 
 TEST_F(CashTest, APieceTakenFromTheZoneAndDroppedNowhereGoesBackToItsPlaceThere) {
@@ -86,7 +86,7 @@ TEST_F(CashTest, APieceDraggedFromTheZoneOntoTheWalletGoesIntoItsSlot) {
     EXPECT_EQ(coin.gameObject().Parent(), &world.wallet().SlotOf(D(50))->gameObject());
     EXPECT_FLOAT_EQ(coin.transform().localPosition.y, 3 * Money::Wallet::offsetStep);
     EXPECT_EQ(world.wallet().GetBreakdown(), Salary());
-    EXPECT_EQ(world.picks, 4);
+    EXPECT_EQ(world.Picks(), 4);
 }
 
 // A sequence of drags, each of the top piece of a wallet stack or of a piece in the zone, to
@@ -129,7 +129,7 @@ TEST_P(DragSequenceTest, TheTwoSidesAlwaysAddUpToWhatWasLaidOut) {
             80000);
         world.ExpectEveryPieceAccountedFor();
     }
-    EXPECT_EQ(world.picks, 2 * step);
+    EXPECT_EQ(world.Picks(), 2 * step);
 }
 
 INSTANTIATE_TEST_SUITE_P(Drags, DragSequenceTest,
@@ -301,7 +301,7 @@ TEST_F(CashTest, HidingAllMoneyDuringADragTakesThePieceBackOnce) {
     world.ui.PointerUp(world.ZoneCentre());
     world.driver.AdvanceFrame();
     EXPECT_EQ(world.zone().GetTotalValueInCents(), 0);
-    EXPECT_EQ(world.picks, 1);  // only the pick-up
+    EXPECT_EQ(world.Picks(), 1);  // only the pick-up
 
     // Shown again, the piece is an ordinary piece of the wallet.
     world.Show(Make({{2000, 2}}));
@@ -336,15 +336,17 @@ TEST_F(CashTest, ASecondPointerCannotTakeAPieceAlreadyInHand) {
     EXPECT_TRUE(world.zone().Contains(coin));
     EXPECT_EQ(world.zone().GetTotalValueInCents(), 100);
     EXPECT_EQ(world.Everything(), Salary());
-    EXPECT_EQ(world.picks, 2);
+    EXPECT_EQ(world.Picks(), 2);
 }
 
-TEST_F(CashTest, APickSoundIsOptional) {
-    Money::PieceSounds::SetPickPlayer({});
+TEST_F(CashTest, WithoutASoundTheDragStillMovesTheMoney) {
+    Destroy(world.audio->gameObject());
+    world.driver.AdvanceFrame();
     world.Show(Salary());
     world.DragTo(*world.TopOfStack(1000), world.ZoneCentre());
     EXPECT_EQ(world.zone().GetTotalValueInCents(), 1000);
-    EXPECT_EQ(world.picks, 0);
+    EXPECT_EQ(world.Everything(), Salary());
+    EXPECT_EQ(world.Picks(), 0);
 }
 
 TEST_F(CashTest, OverlapTestCountsTouchingEdgesAndIgnoresDepth) {

@@ -24,14 +24,14 @@ TEST_F(CashTest, TheUseKeyMovesAWalletPieceToTheZoneCentreAndBack) {
         EXPECT_NEAR(at.x, centre.x, 1e-3f);
         EXPECT_NEAR(at.y, centre.y, 1e-3f);
     }
-    EXPECT_EQ(world.picks, 2);
+    EXPECT_EQ(world.Picks(), 2);
 
     first.InteractWithPointerNavigation();
     EXPECT_TRUE(world.wallet().Contains(first));
     EXPECT_EQ(first.gameObject().Parent(), &world.wallet().SlotOf(D(2000))->gameObject());
     EXPECT_EQ(world.zone().GetTotalValueInCents(), 2000);
     EXPECT_EQ(world.Everything(), Salary());
-    EXPECT_EQ(world.picks, 3);
+    EXPECT_EQ(world.Picks(), 3);
     world.ExpectEveryPieceAccountedFor();
 }
 
@@ -40,7 +40,7 @@ TEST_F(CashTest, TheUseKeyDoesNothingWhenTheOtherSideIsNotOnScreen) {
     MoneyPiece& coin = *world.TopOfStack(100);
     coin.InteractWithPointerNavigation();
     ASSERT_TRUE(world.zone().Contains(coin));
-    const int picks = world.picks;
+    const int picks = world.Picks();
 
     // Piece in the zone, the wallet's area hidden.
     world.wallet().gameObject().SetActive(false);
@@ -61,7 +61,7 @@ TEST_F(CashTest, TheUseKeyDoesNothingWhenTheOtherSideIsNotOnScreen) {
     note.InteractWithPointerNavigation();
     EXPECT_TRUE(world.wallet().Contains(note));
 
-    EXPECT_EQ(world.picks, picks);
+    EXPECT_EQ(world.Picks(), picks);
     EXPECT_EQ(world.Everything(), Salary());
 }
 
@@ -75,7 +75,7 @@ TEST_F(CashTest, APieceWithoutItsReferencesWarnsAndStaysPut) {
                         "MoneyPiece is missing references for pointer navigation interaction."));
     EXPECT_EQ(rect.gameObject().Parent(), &world.canvas->gameObject());
     EXPECT_EQ(world.zone().GetTotalValueInCents(), 0);
-    EXPECT_EQ(world.picks, 0);
+    EXPECT_EQ(world.Picks(), 0);
 }
 
 TEST_F(CashTest, ShownPiecesAreNavigationTargetsAndIdleOnesAreNot) {
