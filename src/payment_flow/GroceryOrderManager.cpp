@@ -43,7 +43,7 @@ void GroceryOrderManager::Awake() {
 }
 
 void GroceryOrderManager::OnDestroy() {
-    if (instance.Get() == this || !instance)
+    if (instance.Get() == this)
         instance.Reset();
 }
 

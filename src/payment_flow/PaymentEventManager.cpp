@@ -68,7 +68,7 @@ void PaymentEventManager::OnDisable() {
 }
 
 void PaymentEventManager::OnDestroy() {
-    if (instance.Get() == this || !instance)
+    if (instance.Get() == this)
         instance.Reset();
 }
 

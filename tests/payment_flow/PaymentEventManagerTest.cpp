@@ -78,6 +78,12 @@ protected:
     }
 };
 
+TEST_F(PaymentEventManagerTest, InstanceIsTheScenesManagerWhileItLives) {
+    EXPECT_EQ(PaymentEventManager::Instance(), manager);
+    Engine::Destroy(manager->gameObject());
+    EXPECT_EQ(PaymentEventManager::Instance(), nullptr);
+}
+
 TEST_F(PaymentEventManagerTest, AnExactPaymentIsPerfectAndClosesWithASave) {
     StartAndOpen(PaymentTest::WaterBill(2350), Purse());
     EXPECT_EQ(manager->CurrentPhase(), Phase::Open);

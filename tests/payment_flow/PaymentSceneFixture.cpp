@@ -148,6 +148,7 @@ PaymentScene::PaymentScene() {
 }
 
 PaymentScene::~PaymentScene() {
+    Corvex::Localisation::LocalisationManager::ResetForTests();
     SaveManager::Save.reset();
     Player::ResetForTests();
     Engine::Audio::Reset();
