@@ -20,6 +20,14 @@ std::string Reason(std::exception_ptr error) {
     }
 }
 
+// When this run first wrote (or tried to write) the save: every temporary of its own writes
+// is younger, so an older one beside the file belongs to a run that died mid-write.
+std::filesystem::file_time_type RunStart() {
+    static const std::filesystem::file_time_type start =
+        std::filesystem::file_time_type::clock::now();
+    return start;
+}
+
 }  // namespace
 
 std::filesystem::path LocalSaveStorage::SaveFilePath() {
@@ -43,12 +51,16 @@ std::shared_ptr<Save> LocalSaveStorage::Load() {
 }
 
 bool LocalSaveStorage::Write(const Save* save) {
+    RunStart();  // fixed before this run's first temporary exists
     if (!save) {
         Engine::LogError("Failed to write offline save: save is null.");
         return false;
     }
     try {
         Files::WriteAtomic(SaveFilePath(), save->ToJson());
+        // A run that was killed mid-write left its temporary beside the file; nothing else
+        // ever removes it. Anything of that name older than this run is such a leftover.
+        Files::RemoveStaleTemporaries(SaveFilePath(), RunStart());
         return true;
     } catch (...) {
         Engine::LogError("Failed to write offline save: " + Reason(std::current_exception()));

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstddef>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -29,6 +31,12 @@ fs::path XdgFolder(const char* var, const char* fallbackUnderHome) {
     fs::path root = home && *home ? fs::path(home) : fs::temp_directory_path();
     return root / fallbackUnderHome / "eurobudget";
 }
+
+// WriteAtomic's temporary beside `path` is this prefix and mkstemp's six characters.
+std::string TemporaryPrefix(const fs::path& path) {
+    return "." + path.filename().string() + ".";
+}
+constexpr std::size_t kTemporarySuffixLength = 6;
 
 std::runtime_error Error(const std::string& what, const fs::path& path, int err) {
     return std::runtime_error(what + " " + path.string() + ": " + std::strerror(err));
@@ -89,7 +97,7 @@ void WriteAtomic(const fs::path& path, std::string_view content) {
         if (ec)
             throw std::runtime_error("cannot create " + folder.string() + ": " + ec.message());
     }
-    std::string tmpl = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
+    std::string tmpl = (folder / (TemporaryPrefix(path) + "XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
     if (fd < 0)
         throw Error("cannot create a temporary file beside", path, errno);
@@ -119,6 +127,36 @@ void WriteAtomic(const fs::path& path, std::string_view content) {
         ::unlink(tmpl.c_str());
         throw Error("cannot replace", path, err);
     }
+}
+
+std::size_t RemoveStaleTemporaries(const fs::path& path, fs::file_time_type olderThan) {
+    const std::string prefix = TemporaryPrefix(path);
+    fs::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::size_t removed = 0;
+    std::error_code walk;
+    for (fs::directory_iterator it(folder, walk), end; !walk && it != end; it.increment(walk)) {
+        const fs::directory_entry& entry = *it;
+        std::error_code ec;
+        const std::string name = entry.path().filename().string();
+        if (name.size() != prefix.size() + kTemporarySuffixLength || name.rfind(prefix, 0) != 0)
+            continue;
+        if (!std::all_of(name.begin() + static_cast<std::ptrdiff_t>(prefix.size()), name.end(),
+                         [](char c) {
+                             return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                                    (c >= '0' && c <= '9');
+                         }))
+            continue;
+        if (!fs::is_regular_file(entry.symlink_status(ec)) || ec)
+            continue;
+        const fs::file_time_type written = fs::last_write_time(entry.path(), ec);
+        if (ec || written >= olderThan)
+            continue;
+        if (fs::remove(entry.path(), ec) && !ec)
+            ++removed;
+    }
+    return removed;
 }
 
 void Remove(const fs::path& path) {

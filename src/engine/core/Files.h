@@ -29,6 +29,15 @@ std::string ReadText(const std::filesystem::path& path, std::size_t maxBytes = 6
 // std::runtime_error with a readable message on failure; the old file is then untouched.
 void WriteAtomic(const std::filesystem::path& path, std::string_view content);
 
+// Removes what WriteAtomic calls for `path` left behind when their process died mid-write:
+// the temporary files beside it (".NAME.XXXXXX", regular files only) last written before
+// `olderThan`. Pass a time before which no live writer can have begun, such as the start of
+// the run: a temporary of a write still in flight is younger and stays. Best effort and
+// quiet: returns how many were removed; a folder that cannot be read or a file that vanished
+// meanwhile is not an error.
+std::size_t RemoveStaleTemporaries(const std::filesystem::path& path,
+                                   std::filesystem::file_time_type olderThan);
+
 // Removes the file if it exists. Raises std::runtime_error on failure.
 void Remove(const std::filesystem::path& path);
 
