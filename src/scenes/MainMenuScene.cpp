@@ -20,24 +20,24 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
     backdrop.raycastTarget = false;
 
     Image& panel = AddImage(root, "Panel", "", Palette::Panel);
-    Place(panel.rectTransform(), 560.0f, 190.0f, 800.0f, 700.0f);
+    Place(panel.rectTransform(), 510.0f, 190.0f, 900.0f, 700.0f);
     panel.raycastTarget = false;
     SceneObject& p = panel.gameObject();
 
     Text& title =
         AddText(p, "Title", "eurobudget", 112, Palette::Text, TextAnchor::MiddleCenter, true);
-    Place(title.rectTransform(), 0.0f, 60.0f, 800.0f, 150.0f);
+    Place(title.rectTransform(), 0.0f, 60.0f, 900.0f, 150.0f);
     Image& rule = AddImage(p, "Rule", "", Palette::Gold);
-    Place(rule.rectTransform(), 250.0f, 215.0f, 300.0f, 6.0f);
+    Place(rule.rectTransform(), 300.0f, 215.0f, 300.0f, 6.0f);
     Text& tagline =
         AddText(p, "Tagline", "Handle euro cash. Keep a monthly budget.", 34, Palette::Muted);
-    Place(tagline.rectTransform(), 0.0f, 240.0f, 800.0f, 60.0f);
+    Place(tagline.rectTransform(), 0.0f, 240.0f, 900.0f, 60.0f);
 
     ButtonParts gallery = AddButton(p, "GalleryButton", "Gallery", [&assets] {
         assets.Play("sfx_click");
         ChangeScene(GALLERY_SCENE);
     });
-    Place(gallery.rect, 190.0f, 360.0f, 420.0f, 112.0f);
+    Place(gallery.rect, 240.0f, 360.0f, 420.0f, 112.0f);
 
     ButtonLook quitLook;
     quitLook.face = Palette::Secondary;
@@ -49,7 +49,7 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
             Application::Quit();
         },
         quitLook);
-    Place(quit.rect, 190.0f, 510.0f, 420.0f, 112.0f);
+    Place(quit.rect, 240.0f, 510.0f, 420.0f, 112.0f);
 }
 
 }  // namespace Launch

@@ -6,41 +6,101 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <type_traits>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 
+struct SdlAudioBackend::Mixer {
+    void* library = nullptr;
+    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
+    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
+    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
+    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
+    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
+    decltype(&::Mix_Volume) Volume = nullptr;
+    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
+    decltype(&::Mix_Playing) Playing = nullptr;
+    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
+    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+
+    Mixer() = default;
+    Mixer(const Mixer&) = delete;
+    Mixer& operator=(const Mixer&) = delete;
+    ~Mixer() {
+        if (library)
+            SDL_UnloadObject(library);
+    }
+
+    // Loads the library and looks up what the back end uses; false (the reason in
+    // SDL_GetError) when the library or one of the functions is missing.
+    bool Load() {
+        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
+                                 "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"}) {
+            library = SDL_LoadObject(name);
+            if (library)
+                break;
+        }
+        if (!library)
+            return false;
+        auto find = [this](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+                SDL_LoadFunction(library, name));
+            return fn != nullptr;
+        };
+        return find(OpenAudio, "Mix_OpenAudio") && find(QuerySpec, "Mix_QuerySpec") &&
+               find(AllocateChannels, "Mix_AllocateChannels") &&
+               find(QuickLoad_RAW, "Mix_QuickLoad_RAW") &&
+               find(PlayChannelTimed, "Mix_PlayChannelTimed") && find(Volume, "Mix_Volume") &&
+               find(HaltChannel, "Mix_HaltChannel") && find(Playing, "Mix_Playing") &&
+               find(FreeChunk, "Mix_FreeChunk") && find(CloseAudio, "Mix_CloseAudio");
+    }
+};
+
+namespace {
+void NoSound(const char* why) {
+    LogWarning(fmt::format("No audio device ({0}); the game runs without sound.", why));
+}
+}  // namespace
+
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        LogWarning(
-            fmt::format("No audio device ({0}); the game runs without sound.", SDL_GetError()));
+        NoSound(SDL_GetError());
         return nullptr;
     }
+    auto mixer = std::make_unique<Mixer>();
     // A small buffer keeps the click of a button close to the press.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        LogWarning(
-            fmt::format("No audio device ({0}); the game runs without sound.", Mix_GetError()));
+    if (!mixer->Load() || mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        NoSound(SDL_GetError());
+        mixer.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
-    Mix_AllocateChannels(INITIAL_CHANNELS);
-    return std::unique_ptr<SdlAudioBackend>(new SdlAudioBackend(frequency, format, channels));
+    mixer->QuerySpec(&frequency, &format, &channels);
+    mixer->AllocateChannels(INITIAL_CHANNELS);
+    return std::unique_ptr<SdlAudioBackend>(
+        new SdlAudioBackend(std::move(mixer), frequency, format, channels));
 }
 
-SdlAudioBackend::SdlAudioBackend(int frequency, unsigned short format, int channels)
-    : frequency_(frequency), format_(format), channels_(channels) {}
+SdlAudioBackend::SdlAudioBackend(std::unique_ptr<Mixer> mixer, int frequency, unsigned short format,
+                                 int channels)
+    : mix_(std::move(mixer)), frequency_(frequency), format_(format), channels_(channels) {}
 
 SdlAudioBackend::~SdlAudioBackend() {
-    Mix_HaltChannel(-1);
-    for (auto& [key, converted] : chunks_) Mix_FreeChunk(converted.chunk);
+    mix_->HaltChannel(-1);
+    for (auto& [key, converted] : chunks_) mix_->FreeChunk(converted.chunk);
     chunks_.clear();
-    Mix_CloseAudio();
+    mix_->CloseAudio();
+    mix_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+int SdlAudioBackend::PlayingCount() const {
+    return mix_->Playing(-1);
 }
 
 Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
@@ -73,10 +133,10 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     const Uint32 length =
         cvt.needed ? static_cast<Uint32>(cvt.len_cvt) : static_cast<Uint32>(sourceBytes);
     converted.bytes.resize(length);
-    converted.chunk = Mix_QuickLoad_RAW(converted.bytes.data(), length);
+    converted.chunk = mix_->QuickLoad_RAW(converted.bytes.data(), length);
     if (converted.chunk == nullptr) {
         LogWarning(
-            fmt::format("Sound clip \"{0}\" cannot be loaded: {1}", clip->name, Mix_GetError()));
+            fmt::format("Sound clip \"{0}\" cannot be loaded: {1}", clip->name, SDL_GetError()));
         return nullptr;
     }
     // The chunk points into the vector's heap block, which moving the entry into the map
@@ -90,21 +150,21 @@ void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float v
     Mix_Chunk* chunk = ChunkFor(clip);
     if (chunk == nullptr)
         return;
-    int channel = Mix_PlayChannel(-1, chunk, 0);
+    int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
     if (channel < 0 && mixChannels_ < MAX_CHANNELS) {
         // Every channel busy: a burst of sounds. Add channels rather than drop one.
         mixChannels_ = std::min(mixChannels_ * 2, MAX_CHANNELS);
-        Mix_AllocateChannels(mixChannels_);
-        channel = Mix_PlayChannel(-1, chunk, 0);
+        mix_->AllocateChannels(mixChannels_);
+        channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
     }
     if (channel < 0)
         return;  // still all busy: this one-shot is dropped, the others keep playing
     const float v = std::clamp(volume, 0.0f, 1.0f);
-    Mix_Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    mix_->Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
 }
 
 void SdlAudioBackend::StopAll() {
-    Mix_HaltChannel(-1);
+    mix_->HaltChannel(-1);
 }
 
 }  // namespace Engine

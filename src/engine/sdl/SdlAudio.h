@@ -2,6 +2,11 @@
 // Sound through SDL_mixer: every one-shot gets a mixer channel of its own, so clicks, picks and
 // chimes overlap instead of cutting each other off. Clips are converted to the device's format
 // once, on their first playback, and kept for the run.
+//
+// SDL_mixer is loaded when the device is opened, not linked: the library brings some forty
+// codec libraries with it (the game only plays its own PCM), which would cost every start
+// about ten milliseconds and several megabytes before the first frame, and all of it on a
+// machine without sound.
 #include <map>
 #include <memory>
 #include <vector>
@@ -28,8 +33,11 @@ public:
     void PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) override;
     void StopAll() override;
 
-    // Clips converted so far (for diagnostics).
+    // Clips converted so far, and one-shots sounding now (for diagnostics and tests).
     size_t ConvertedCount() const { return chunks_.size(); }
+    int PlayingCount() const;
+
+    struct Mixer;  // the SDL_mixer functions, looked up when the library is loaded
 
 private:
     struct Converted {
@@ -37,9 +45,11 @@ private:
         std::vector<unsigned char> bytes;       // device-format samples the chunk points into
         Mix_Chunk* chunk = nullptr;
     };
-    SdlAudioBackend(int frequency, unsigned short format, int channels);
+    SdlAudioBackend(std::unique_ptr<Mixer> mixer, int frequency, unsigned short format,
+                    int channels);
     Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
 
+    std::unique_ptr<Mixer> mix_;
     int frequency_;
     unsigned short format_;
     int channels_;

@@ -209,11 +209,6 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
     SDL_GetRendererInfo(renderer, &info);
     LogInfo(fmt::format("Drawing with SDL's {0} renderer", info.name ? info.name : "unknown"));
 
-    if (options.sound) {
-        if (auto audio = SdlAudioBackend::Open())
-            Audio::SetBackend(std::move(audio));
-    }
-
     int exitCode = 0;
     {
         SdlInputTranslator input;
@@ -276,6 +271,12 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 if (firstFrame) {
                     firstFrame = false;
                     LogFirstFrame();
+                    // Opening the sound device can take a while (a sound server that does not
+                    // answer); the first picture does not wait for it.
+                    if (options.sound) {
+                        if (auto audio = SdlAudioBackend::Open())
+                            Audio::SetBackend(std::move(audio));
+                    }
                 }
             }
             if (Application::IsQuitRequested())

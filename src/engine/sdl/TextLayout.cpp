@@ -76,12 +76,9 @@ bool ApplyTag(std::string_view tag, std::vector<TextRunStyle>& stack, int baseFo
     if (closing)
         tag.remove_prefix(1);
     std::string_view name = tag, value;
-    if (const auto eq = tag.find('='); eq != std::string_view::npos) {
-        name = tag.substr(0, eq);
-        value = tag.substr(eq + 1);
-    } else if (const auto sp = tag.find(' '); sp != std::string_view::npos) {
-        name = tag.substr(0, sp);
-        value = tag.substr(sp + 1);
+    if (const auto cut = tag.find_first_of("= "); cut != std::string_view::npos) {
+        name = tag.substr(0, cut);
+        value = tag.substr(cut + 1);
     }
     const std::string n = Lower(name);
     static const char* known[] = {"b", "i", "u", "s", "size", "color", "material", "quad"};

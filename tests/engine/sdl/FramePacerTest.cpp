@@ -1,0 +1,120 @@
+// How long the window loop sleeps, worked out from the engine's plans and the recent past.
+#include "engine/sdl/FramePacer.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/Task.h"
+#include "engine/scene/Time.h"
+
+namespace {
+
+using Engine::EngineActivity;
+using Engine::FramePacer;
+
+struct PacerCase {
+    const char* name;
+    EngineActivity activity;
+    double sinceInput;   // seconds since the last input (large: none)
+    double sinceChange;  // seconds since the picture last changed
+    bool busyRenderer;
+    double expectedWait;
+};
+
+class FramePacerWaits : public testing::TestWithParam<PacerCase> {};
+
+TEST_P(FramePacerWaits, AfterAFrame) {
+    const PacerCase& c = GetParam();
+    FramePacer pacer;
+    const double now = 100.0;
+    pacer.NoteInput(now - c.sinceInput);
+    pacer.NoteScreenChanged(now - c.sinceChange);
+    EXPECT_DOUBLE_EQ(pacer.WaitAfterFrame(now, c.activity, c.busyRenderer), c.expectedWait)
+        << c.name;
+}
+
+constexpr double FRAME = FramePacer::FRAME_INTERVAL;
+constexpr double IDLE = FramePacer::IDLE_INTERVAL;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, FramePacerWaits,
+    testing::Values(PacerCase{"still", {}, 50, 50, false, IDLE},
+                    PacerCase{"a task wants every frame", {true, {}}, 50, 50, false, FRAME},
+                    PacerCase{"a timer is due soon", {false, 0.1}, 50, 50, false, 0.1},
+                    PacerCase{"a timer far off", {false, 30.0}, 50, 50, false, IDLE},
+                    PacerCase{
+                        "an overdue timer still waits a frame", {false, 0.0}, 50, 50, false, FRAME},
+                    PacerCase{"input a moment ago", {}, 0.5, 50, false, FRAME},
+                    PacerCase{"input long ago", {}, 1.5, 50, false, IDLE},
+                    PacerCase{"the picture just changed", {}, 50, 0.3, false, FRAME},
+                    PacerCase{"the picture changed a while ago", {}, 50, 0.6, false, IDLE},
+                    PacerCase{"pictures still being prepared", {}, 50, 50, true, FRAME}));
+
+TEST(FramePacer, NeverSleepsLongerThanTheLongestFrameTime) {
+    // A frame after a long sleep is handed at most MAX_DELTA; sleeping longer would make game
+    // time fall behind the timers it is waiting for.
+    EXPECT_LE(FramePacer::IDLE_INTERVAL, double(FramePacer::MAX_DELTA));
+}
+
+// --- What the engine reports --------------------------------------------------------------
+
+Engine::Task<> WaitFrames() {
+    for (;;) co_await Engine::NextFrame();
+}
+Engine::Task<> WaitSeconds(float s) {
+    co_await Engine::WaitForSeconds{s};
+}
+Engine::Task<> WaitRealMs(int ms) {
+    co_await Engine::WaitForRealMilliseconds{ms};
+}
+
+class EngineActivityTest : public ::testing::Test {
+protected:
+    Engine::HeadlessDriver driver;
+};
+
+TEST_F(EngineActivityTest, NothingPlannedIsQuiet) {
+    driver.AdvanceFrame();
+    const EngineActivity a = EngineActivity::Query();
+    EXPECT_FALSE(a.needsEveryFrame);
+    EXPECT_FALSE(a.nextTimerIn.has_value());
+}
+
+TEST_F(EngineActivityTest, ATaskOnEveryFrameNeedsEveryFrame) {
+    Engine::Tasks::Start(WaitFrames());
+    driver.AdvanceFrame();
+    EXPECT_TRUE(EngineActivity::Query().needsEveryFrame);
+}
+
+TEST_F(EngineActivityTest, TimersReportTheEarliest) {
+    Engine::Tasks::Start(WaitSeconds(2.0f));
+    Engine::Tasks::Start(WaitRealMs(500));
+    driver.AdvanceFrames(6);  // 0.1 s
+    const EngineActivity a = EngineActivity::Query();
+    EXPECT_FALSE(a.needsEveryFrame);
+    ASSERT_TRUE(a.nextTimerIn.has_value());
+    EXPECT_NEAR(*a.nextTimerIn, 0.4, 1e-3);
+}
+
+TEST_F(EngineActivityTest, GameTimersFollowTheTimeScale) {
+    Engine::Tasks::Start(WaitSeconds(1.0f));
+    Engine::Time::SetTimeScale(0.5f);
+    const EngineActivity slow = EngineActivity::Query();
+    ASSERT_TRUE(slow.nextTimerIn.has_value());
+    EXPECT_NEAR(*slow.nextTimerIn, 2.0, 1e-3);
+    // Stopped time never reaches the timer: nothing to wake for.
+    Engine::Time::SetTimeScale(0.0f);
+    EXPECT_FALSE(EngineActivity::Query().nextTimerIn.has_value());
+    Engine::Time::SetTimeScale(1.0f);
+}
+
+TEST_F(EngineActivityTest, APendingSceneLoadNeedsTheNextFrame) {
+    driver.RegisterScene("Empty", [](Engine::Scene&) {});
+    driver.LoadScene("Empty");
+    EXPECT_TRUE(EngineActivity::Query().needsEveryFrame);
+    driver.AdvanceFrame();
+    EXPECT_FALSE(EngineActivity::Query().needsEveryFrame);
+}
+
+}  // namespace

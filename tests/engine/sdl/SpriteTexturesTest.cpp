@@ -1,0 +1,124 @@
+// Sprite pictures as textures: the halved copies, which copy is drawn, and the frame budget.
+#include "engine/sdl/SpriteTextures.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/sdl/SoftwareTarget.h"
+
+namespace {
+
+using namespace Engine;
+using SdlTest::Solid;
+
+TEST(HalveImage, AveragesBlocksAndRoundsOddSizesUp) {
+    RgbaImage image(3, 2);
+    image.Set(0, 0, {200, 0, 0, 255});
+    image.Set(1, 0, {0, 200, 0, 255});
+    image.Set(0, 1, {0, 0, 200, 255});
+    image.Set(1, 1, {200, 200, 200, 255});
+    image.Set(2, 0, {10, 20, 30, 255});
+    image.Set(2, 1, {10, 20, 30, 255});
+    const RgbaImage half = HalveImage(image);
+    ASSERT_EQ(half.Width(), 2);
+    ASSERT_EQ(half.Height(), 1);
+    EXPECT_EQ(half.At(0, 0), (Rgba8{100, 100, 100, 255}));
+    EXPECT_EQ(half.At(1, 0), (Rgba8{10, 20, 30, 255}));
+}
+
+TEST(HalveImage, TransparentNeighboursDoNotDarkenTheColour) {
+    // Straight alpha: averaging the colour of a transparent black pixel in would make a
+    // dark fringe around every picture.
+    RgbaImage image(2, 2);
+    image.Set(0, 0, {255, 255, 255, 255});
+    const RgbaImage half = HalveImage(image);
+    EXPECT_EQ(half.At(0, 0), (Rgba8{255, 255, 255, 64}));
+}
+
+class SpriteTexturesTest : public ::testing::Test {
+protected:
+    SpriteTexturesTest()
+        : target(64, 64), textures(target.Renderer(), [this](std::string_view id) {
+              ++asked[std::string(id)];
+              auto it = pictures.find(std::string(id));
+              return it == pictures.end() ? nullptr : it->second.get();
+          }) {
+        pictures["note"] = std::make_unique<RgbaImage>(Solid(512, 256, {10, 80, 200, 255}));
+    }
+    static SDL_Point SizeOf(SDL_Texture* t) {
+        SDL_Point p{0, 0};
+        SDL_QueryTexture(t, nullptr, nullptr, &p.x, &p.y);
+        return p;
+    }
+
+    SdlTest::SoftwareTarget target;
+    std::map<std::string, std::unique_ptr<RgbaImage>> pictures;
+    std::map<std::string, int> asked;
+    SpriteTextures textures;
+};
+
+TEST_F(SpriteTexturesTest, DrawsFromTheSmallestCopyAtLeastAsLargeAsTheDrawnSize) {
+    struct Case {
+        float w, h;
+        int expectedWidth;
+    };
+    for (const Case c :
+         {Case{512, 256, 512}, Case{300, 150, 512}, Case{256, 128, 256}, Case{200, 100, 256},
+          Case{120, 60, 128}, Case{1000, 500, 512}, Case{30, 200, 512}}) {
+        textures.BeginFrame();
+        const auto found = textures.Get("note", c.w, c.h);
+        ASSERT_NE(found.texture, nullptr);
+        EXPECT_EQ(found.width, 512);
+        EXPECT_EQ(found.height, 256);
+        EXPECT_EQ(SizeOf(found.texture).x, c.expectedWidth) << c.w << "x" << c.h;
+    }
+}
+
+TEST_F(SpriteTexturesTest, AnUnknownIdIsAskedForOnce) {
+    for (int i = 0; i < 3; ++i) {
+        textures.BeginFrame();
+        EXPECT_EQ(textures.Get("nothing", 10, 10).texture, nullptr);
+    }
+    EXPECT_EQ(asked["nothing"], 1);
+}
+
+TEST_F(SpriteTexturesTest, ABudgetedFirstFrameShowsWithoutNewPictures) {
+    textures.SetBudgeted(true);
+    textures.BeginFrame(/*zeroBudget=*/true);
+    EXPECT_EQ(textures.Get("note", 100, 50).texture, nullptr);
+    EXPECT_TRUE(textures.LeftSomethingOut());
+    textures.BeginFrame();
+    EXPECT_NE(textures.Get("note", 100, 50).texture, nullptr);
+    EXPECT_FALSE(textures.LeftSomethingOut());
+}
+
+TEST_F(SpriteTexturesTest, AnUnbudgetedFrameAlwaysPreparesEverything) {
+    // Screenshots are unbudgeted: their one frame must show every picture.
+    textures.SetBudgeted(false);
+    textures.BeginFrame(/*zeroBudget=*/true);
+    EXPECT_NE(textures.Get("note", 100, 50).texture, nullptr);
+    EXPECT_FALSE(textures.LeftSomethingOut());
+}
+
+TEST_F(SpriteTexturesTest, TheSourceMayDropItsPicturesBetweenFrames) {
+    textures.BeginFrame();
+    ASSERT_NE(textures.Get("note", 512, 256).texture, nullptr);
+    EXPECT_TRUE(textures.AskedSource());
+    textures.ClearAskedFlag();
+    // The source frees the picture; what is already uploaded needs nothing from it.
+    pictures["note"].reset(new RgbaImage(Solid(512, 256, {10, 80, 200, 255})));
+    const int before = asked["note"];
+    textures.BeginFrame();
+    ASSERT_NE(textures.Get("note", 512, 256).texture, nullptr);
+    EXPECT_EQ(asked["note"], before);
+    EXPECT_FALSE(textures.AskedSource());
+    // A new size needs a new copy, made from the picture asked for again.
+    ASSERT_NE(textures.Get("note", 60, 30).texture, nullptr);
+    EXPECT_EQ(asked["note"], before + 1);
+    EXPECT_TRUE(textures.AskedSource());
+}
+
+}  // namespace

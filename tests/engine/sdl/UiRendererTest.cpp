@@ -1,0 +1,250 @@
+// The renderer drawing real UI trees on a software surface: where things land, in which
+// colours, in which order, and whether a frame needs drawing at all.
+#include "engine/sdl/UiRenderer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sdl/SoftwareTarget.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+using SdlTest::Solid;
+
+constexpr int W = 320, H = 240;
+
+class UiRendererTest : public ::testing::Test {
+protected:
+    UiRendererTest() {
+        pictures["wide"] = std::make_unique<RgbaImage>(Solid(200, 100, {0, 0, 255, 255}));
+        ui.SetClearColor(Color::Black());
+    }
+
+    Canvas& Overlay(int sortingOrder = 0) {
+        RectTransform& rt = CreateUIObject("Canvas");
+        Canvas& c = rt.gameObject().AddComponent<Canvas>();
+        c.sortingOrder = sortingOrder;
+        return c;
+    }
+    // An image whose centre lies `centre` from the parent's centre.
+    static Image& AddImage(SceneObject& parent, Vector2 centre, Vector2 size, Color color,
+                           std::string sprite = "") {
+        RectTransform& rt = CreateUIObject("Image", &parent);
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(centre);
+        Image& image = rt.gameObject().AddComponent<Image>();
+        image.color = color;
+        image.sprite = std::move(sprite);
+        return image;
+    }
+    RgbaImage Draw() {
+        driver.AdvanceFrame();
+        changed = ui.Prepare();
+        ui.Draw();
+        return target.Picture();
+    }
+    // Picture pixel of a point given from the screen centre, y up.
+    static Rgba8 At(const RgbaImage& p, float x, float y) {
+        return p.At(int(W / 2 + x), int(H / 2 - y));
+    }
+
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, W, H};
+    SdlTest::SoftwareTarget target{W, H};
+    std::map<std::string, std::unique_ptr<RgbaImage>> pictures;
+    UiRenderer ui{target.Renderer(), [this](std::string_view id) {
+                      auto it = pictures.find(std::string(id));
+                      return it == pictures.end() ? nullptr : it->second.get();
+                  }};
+    bool changed = false;
+};
+
+constexpr Rgba8 BLACK{0, 0, 0, 255};
+constexpr Rgba8 RED{255, 0, 0, 255};
+constexpr Rgba8 BLUE{0, 0, 255, 255};
+
+TEST_F(UiRendererTest, AnOverlayImageLandsOnItsPixels) {
+    Canvas& canvas = Overlay();
+    AddImage(canvas.gameObject(), {-60.0f, 40.0f}, {40.0f, 20.0f}, Color::Red());
+    const RgbaImage p = Draw();
+    EXPECT_EQ(At(p, -60, 40), RED);
+    EXPECT_EQ(At(p, -79.5f, 40), RED);    // just inside the left edge
+    EXPECT_EQ(At(p, -81.0f, 40), BLACK);  // just outside
+    EXPECT_EQ(At(p, -60, 51), BLACK);
+    EXPECT_EQ(At(p, 60, -40), BLACK);
+}
+
+TEST_F(UiRendererTest, AStillFrameIsNotDrawnAgain) {
+    Canvas& canvas = Overlay();
+    Image& image = AddImage(canvas.gameObject(), {0, 0}, {40, 40}, Color::Red());
+    Draw();
+    EXPECT_TRUE(changed);
+    Draw();
+    EXPECT_FALSE(changed);
+    image.rectTransform().SetAnchoredPosition({1.0f, 0.0f});
+    Draw();
+    EXPECT_TRUE(changed);
+    Draw();
+    EXPECT_FALSE(changed);
+    image.color = Color::Green();
+    Draw();
+    EXPECT_TRUE(changed);
+    ui.Invalidate();
+    Draw();
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(UiRendererTest, TintAndGroupAlphaShadeTheColour) {
+    Canvas& canvas = Overlay();
+    canvas.gameObject().AddComponent<CanvasGroup>().alpha = 0.5f;
+    Image& image = AddImage(canvas.gameObject(), {0, 0}, {40, 40}, Color::White());
+    image.SetTint(Color(1.0f, 0.0f, 0.0f, 1.0f));
+    const Rgba8 c = At(Draw(), 0, 0);
+    EXPECT_NEAR(c.r, 128, 2);
+    EXPECT_EQ(c.g, 0);
+    EXPECT_EQ(c.b, 0);
+}
+
+TEST_F(UiRendererTest, LaterSiblingsAndHigherCanvasesDrawOnTop) {
+    Canvas& low = Overlay(0);
+    Canvas& high = Overlay(5);
+    AddImage(high.gameObject(), {0, 0}, {20, 20}, Color::Blue());
+    AddImage(low.gameObject(), {0, 0}, {60, 60}, Color::Red());
+    AddImage(low.gameObject(), {20, 0}, {20, 20}, Color::Green());
+    const RgbaImage p = Draw();
+    EXPECT_EQ(At(p, 0, 0), BLUE);
+    EXPECT_EQ(At(p, 20, 0), (Rgba8{0, 255, 0, 255}));
+    EXPECT_EQ(At(p, -20, 0), RED);
+}
+
+TEST_F(UiRendererTest, PreserveAspectKeepsThePictureInProportion) {
+    Canvas& canvas = Overlay();
+    Image& image = AddImage(canvas.gameObject(), {0, 0}, {100, 100}, Color::White(), "wide");
+    image.preserveAspect = true;
+    const RgbaImage p = Draw();
+    EXPECT_EQ(At(p, 0, 0), BLUE);
+    EXPECT_EQ(At(p, 0, 20), BLUE);
+    EXPECT_EQ(At(p, 0, 30), BLACK);  // the 2:1 picture is 50 high in a 100 box
+    EXPECT_EQ(At(p, 45, -20), BLUE);
+}
+
+TEST_F(UiRendererTest, AHorizontalFillShowsItsShare) {
+    Canvas& canvas = Overlay();
+    Image& image = AddImage(canvas.gameObject(), {0, 0}, {100, 20}, Color::White(), "wide");
+    image.type = ImageType::Filled;
+    image.fillMethod = FillMethod::Horizontal;
+    image.fillAmount = 0.25f;
+    const RgbaImage p = Draw();
+    EXPECT_EQ(At(p, -40, 0), BLUE);
+    EXPECT_EQ(At(p, -10, 0), BLACK);
+}
+
+TEST_F(UiRendererTest, AnUnknownSpriteDrawsNothing) {
+    Canvas& canvas = Overlay();
+    AddImage(canvas.gameObject(), {0, 0}, {40, 40}, Color::White(), "missing");
+    EXPECT_EQ(At(Draw(), 0, 0), BLACK);
+}
+
+TEST_F(UiRendererTest, ScaledCanvasesScaleTheirElements) {
+    Canvas& canvas = Overlay();
+    canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {W * 2.0f, H * 2.0f};
+    AddImage(canvas.gameObject(), {100, 0}, {40, 40}, Color::Red());
+    const RgbaImage p = Draw();
+    EXPECT_EQ(At(p, 50, 0), RED);  // half the distance...
+    EXPECT_EQ(At(p, 50, 9), RED);  // ...and half the size
+    EXPECT_EQ(At(p, 50, 11), BLACK);
+}
+
+TEST_F(UiRendererTest, LabelsAreDrawnAtTheirMeasuredSize) {
+    ui.InstallTextMeasure();
+    Canvas& canvas = Overlay();
+    RectTransform& rt = CreateUIObject("Label", &canvas.gameObject());
+    rt.SetSizeDelta({300, 60});
+    Text& label = rt.gameObject().AddComponent<Text>();
+    label.text = "20.00 €";
+    label.fontSize = 40;
+    label.alignment = TextAnchor::MiddleCenter;
+    const RgbaImage p = Draw();
+    const Vector2 size = label.PreferredSize();
+    // Light pixels only inside the measured box around the centre.
+    int inside = 0, outside = 0;
+    for (int y = 0; y < H; ++y)
+        for (int x = 0; x < W; ++x) {
+            if (p.At(x, y).r < 128)
+                continue;
+            const bool in =
+                std::abs(x - W / 2) <= size.x / 2 + 1 && std::abs(y - H / 2) <= size.y / 2 + 1;
+            (in ? inside : outside)++;
+        }
+    EXPECT_GT(inside, 100);
+    EXPECT_EQ(outside, 0);
+    EXPECT_GT(size.x, 100.0f);
+}
+
+// A world-space canvas in front of a camera: drawn into its own texture and laid into the
+// picture through the camera, so it moves on screen when the camera moves.
+class WorldCanvasTest : public UiRendererTest {
+protected:
+    void SetUp() override {
+        SceneObject& cam = CreateObject("Camera");
+        cam.SetTag(Camera::MAIN_CAMERA_TAG);
+        camera = &cam.AddComponent<Camera>();
+        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        RectTransform& rt = CreateUIObject("World");
+        Canvas& c = rt.gameObject().AddComponent<Canvas>();
+        c.renderMode = RenderMode::WorldSpace;
+        c.worldCamera = camera;
+        rt.SetSizeDelta({400.0f, 300.0f});
+        rt.gameObject().transform().localScale = {0.01f, 0.01f, 0.01f};  // 4 x 3 units
+        RectTransform& img = CreateUIObject("Poster", &rt.gameObject());
+        img.SetSizeDelta({200.0f, 150.0f});
+        img.gameObject().AddComponent<Image>().color = Color::Green();
+    }
+    // Where the poster's centre is seen, in picture pixels.
+    SDL_Point Seen() const {
+        const Vector3 s = camera->WorldToScreenPoint({0.0f, 0.0f, 0.0f});
+        return {int(s.x), int(H - s.y)};
+    }
+    static bool Green(Rgba8 c) { return c.g > 200 && c.r < 50 && c.b < 50; }
+    Camera* camera = nullptr;
+};
+
+TEST_F(WorldCanvasTest, IsSeenThroughTheCamera) {
+    const RgbaImage p = Draw();
+    const SDL_Point c = Seen();
+    EXPECT_TRUE(Green(p.At(c.x, c.y)));
+    EXPECT_FALSE(Green(p.At(2, 2)));
+}
+
+TEST_F(WorldCanvasTest, MovesOnScreenAsTheCameraTravels) {
+    Draw();
+    camera->gameObject().transform().localPosition = {1.2f, 0.0f, -10.0f};
+    const RgbaImage p = Draw();
+    EXPECT_TRUE(changed);
+    const SDL_Point c = Seen();
+    EXPECT_LT(c.x, W / 2 - 10);
+    EXPECT_TRUE(Green(p.At(c.x, c.y)));
+    EXPECT_FALSE(Green(p.At(W / 2 + 40, H / 2)));
+}
+
+TEST_F(WorldCanvasTest, IsNotDrawnBehindTheCamera) {
+    camera->gameObject().transform().localRotation = Quaternion::Euler({0.0f, 180.0f, 0.0f});
+    const RgbaImage p = Draw();
+    for (int y = 0; y < H; y += 8)
+        for (int x = 0; x < W; x += 8) ASSERT_FALSE(Green(p.At(x, y))) << x << "," << y;
+}
+
+}  // namespace
