@@ -16,6 +16,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiDriver.h"
 #include "money/EuroDenominations.h"
+#include "screen_flow/AudioManager.h"
 
 namespace {
 
@@ -44,6 +45,14 @@ struct PaymentScreen {
     Money::CashArea area;
     PaymentScreen() {
         CreateObject("EventSystem").AddComponent<EventSystem>();
+        SceneObject& audioObject = CreateObject("Audio");
+        audioObject.SetActive(false);
+        auto library = std::make_shared<Valdrin::Audio::AudioLibrary>();
+        auto pick = std::make_shared<AudioClip>();
+        pick->name = "sfx_pick";
+        library->Objects.push_back({Valdrin::Audio::AudioTag::PICK, pick});
+        audioObject.AddComponent<Valdrin::Audio::AudioManager>().library = library;
+        audioObject.SetActive(true);
         RectTransform& canvasRect = CreateUIObject("Canvas");
         Canvas& canvas = canvasRect.gameObject().AddComponent<Canvas>();
         canvas.scaleMode = ScaleMode::ScaleWithScreenSize;

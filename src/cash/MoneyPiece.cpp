@@ -108,8 +108,8 @@ void MoneyPiece::OnEndDrag(Engine::UI::PointerEventData& eventData) {
 
     MoneyDropZone* zone = dropZone.Get();
     Wallet* home = wallet.Get();
-    bool onZone = zone && Overlaps(zoneRectTransform.Get());
-    bool onWallet = home && home->HasSlot(moneyDenomination) && Overlaps(walletRectTransform.Get());
+    bool onZone = zone && LiesOn(zoneRectTransform.Get());
+    bool onWallet = home && home->HasSlot(moneyDenomination) && LiesOn(walletRectTransform.Get());
     if (onZone && onWallet) {
         // Lying on both, it goes where the player let go of it.
         const Engine::UI::Canvas* zoneCanvas = Engine::UI::FindCanvas(zone->gameObject());
@@ -131,7 +131,7 @@ void MoneyPiece::DropZoneCheckOnDrag() {
     MoneyDropZone* zone = dropZone.Get();
     if (zone == nullptr)
         return;
-    const bool highlight = Overlaps(zoneRectTransform.Get());
+    const bool highlight = LiesOn(zoneRectTransform.Get());
     zone->HighlightZone(highlight);
     isHighlighted = highlight;
 }
@@ -181,6 +181,11 @@ void MoneyPiece::OnDisable() {
 
 bool MoneyPiece::Overlaps(const RectTransform* area) {
     return area != nullptr && rectTransform && AreRectsOverlapping(*rectTransform, *area);
+}
+
+bool MoneyPiece::LiesOn(const RectTransform* area) {
+    // A hidden area takes nothing: money dropped there would be counted but not seen.
+    return IsRectActiveOnScreen(area) && Overlaps(area);
 }
 
 bool MoneyPiece::AreRectsOverlapping(const RectTransform& rect1, const RectTransform& rect2) {

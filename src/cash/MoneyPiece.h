@@ -8,7 +8,8 @@
 // exactly one of the two at all times, except while it is in the player's hand:
 //  - a drag takes it out of both records when it begins and puts it into exactly one when it
 //    ends: the zone when it lies on the zone, else the wallet when it lies on the wallet's
-//    area (on both at once: the one under the pointer, the zone when the pointer is on it);
+//    area (on both at once: the zone when the pointer is on it, else the wallet); an area
+//    that is not on screen (hidden, or its canvas off) takes nothing;
 //    dropped anywhere else it goes back where it came from (its wallet slot, or its old place
 //    in the zone);
 //  - a drag cut short because the piece is hidden or disabled sends it back the same way,
@@ -98,6 +99,8 @@ private:
     static bool IsRectActiveOnScreen(const Engine::UI::RectTransform* targetRectTransform);
     bool HasPointerNavigationMoveReferences() const;
     bool Overlaps(const Engine::UI::RectTransform* area);
+    // Overlaps an area that is on screen.
+    bool LiesOn(const Engine::UI::RectTransform* area);
     void ClearHighlight();
     // Puts the piece back where the drag took it from.
     void ReturnToOrigin();

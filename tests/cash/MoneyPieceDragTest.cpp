@@ -177,6 +177,17 @@ TEST_F(CashTest, AfterAPaymentTheZoneAndTheWalletStillHoldEveryPieceOnce) {
     EXPECT_EQ(world.wallet().GetBreakdown(), Salary() - world.zone().GetMoneyBreakdown());
 }
 
+TEST_F(CashTest, AHiddenZoneTakesNoMoney) {
+    world.Show(Salary());
+    const Vector2 zoneCentre = world.ZoneCentre();
+    world.zone().gameObject().SetActive(false);
+    MoneyPiece& note = *world.TopOfStack(1000);
+    world.DragTo(note, zoneCentre);
+    EXPECT_TRUE(world.wallet().Contains(note));
+    EXPECT_EQ(world.zone().GetTotalValueInCents(), 0);
+    EXPECT_EQ(world.wallet().GetBreakdown(), Salary());
+}
+
 // --- Scale factor ---------------------------------------------------------------------------
 
 class CashAtScaleTwoTest : public ::testing::Test {
