@@ -1,5 +1,7 @@
 #include "calendar_scene/CalendarLinks.h"
 
+#include <exception>
+#include <string>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -52,9 +54,17 @@ Engine::Task<> TransitionToCalendar() {
     auto* transitions = Raw(Valdrin::General::TransitionManager::Instance());
     if (transitions == nullptr) {
         Engine::LogWarning("No transition manager: the calendar is shown where it is.");
+        // Still not in the same frame: a payment tells the calendar before it books the cash
+        // and saves, and the save must find the calendar on the day that was paid.
+        co_await Engine::NextFrame();
         co_return;
     }
-    co_await transitions->Transition(Valdrin::General::PanelTag::CALENDAR, false);
+    try {
+        co_await transitions->Transition(Valdrin::General::PanelTag::CALENDAR, false);
+    } catch (const std::exception& error) {
+        // A scene without a camera place or panels for the calendar: the calendar goes on.
+        Engine::LogError(std::string("The transition to the calendar failed: ") + error.what());
+    }
 }
 
 }  // namespace Calendar::CalendarLinks

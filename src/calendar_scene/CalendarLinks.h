@@ -17,7 +17,8 @@ void StartGroceryOrder();
 // Calls `listener` whenever the payment manager closes a payment. False when there is no
 // payment manager to listen to.
 bool ListenForPaymentEnd(std::function<void()> listener);
-// The transition back to the calendar screen; ends at once without a transition manager.
+// The transition back to the calendar screen. Without a transition manager it ends on the
+// next frame; a transition that fails is logged and ends there.
 Engine::Task<> TransitionToCalendar();
 
 }  // namespace Calendar::CalendarLinks

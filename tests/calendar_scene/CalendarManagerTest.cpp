@@ -294,3 +294,39 @@ TEST_F(CalendarSceneTest, TheCurrentDayCannotStartASecondPaymentWhileOneRuns) {
 
 }  // namespace
 }  // namespace CalendarTest
+
+namespace CalendarTest {
+namespace {
+
+// A whole day through the real payment manager: the bill costs more than the salary, so the
+// payment ends with the insufficient-funds message, whose "Continue" closes it. The save that
+// closing writes must hold the paid day, and the calendar must then move on from it.
+TEST_F(CalendarSceneTest, AClosedPaymentIsSavedOnItsDayAndTheCalendarMovesOn) {
+    PaymentEvents::Event_Library library;
+    library.ObligatoryEvents = {MakeEvent(Type::PAY_RENT, false, "icon_rent", 100000)};
+    BuildScene(library);
+    AdvanceSeconds(1.0f);
+    PressLarge(true);
+    ASSERT_TRUE(driver_.AdvanceUntil([&] { return !Manager().IsMarkerMoving(); }));
+    const int day = Manager().CurrentDayOfMonth();
+    AdvanceSeconds(1.2f);
+    ASSERT_EQ(LargeTitle(), "Mandatory");
+    PressLarge(false);  // "Start"
+    ASSERT_TRUE(payments_->IsBusy());
+
+    AdvanceSeconds(6.0f + 1.2f);  // the pay button's delay, then the message grows in
+    ASSERT_EQ(LargeTitle(), "Insufficient Funds");
+    PressLarge(true);
+    EXPECT_FALSE(payments_->IsBusy());
+    auto saved = LocalSaveStorage::Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->CurrentDay, day);
+    EXPECT_EQ(saved->Month, Manager().CurrentMonth());
+
+    ASSERT_TRUE(driver_.AdvanceUntil(
+        [&] { return Manager().CurrentDayOfMonth() > day && !Manager().IsMarkerMoving(); }));
+    EXPECT_EQ(Manager().CurrentDayOfMonth(), FirstEventAfter(day));
+}
+
+}  // namespace
+}  // namespace CalendarTest

@@ -59,10 +59,10 @@ TEST_F(GameManagerTest, ChangeLanguageLoadsAndStores) {
 TEST_F(GameManagerTest, ASecondManagerRemovesItsObjectAndTheFirstSurvivesSceneChanges) {
     driver_.RegisterScene("Next", [](Engine::Scene&) {});
     auto& first = MakeManager("First");
-    auto& second = MakeManager("Second");
+    Engine::Ref<Engine::SceneObject> second(&MakeManager("Second").gameObject());
+    EXPECT_FALSE(second);  // removed at once, freed at the end of the frame
     driver_.AdvanceFrame();
     EXPECT_EQ(GameManager::Instance(), &first);
-    EXPECT_TRUE(second.gameObject().IsDestroyed());
 
     ASSERT_TRUE(driver_.LoadSceneNow("Next"));
     EXPECT_EQ(GameManager::Instance(), &first);
