@@ -3,6 +3,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "localisation/LocalisedText.h"
 
@@ -14,7 +15,7 @@ using namespace Engine;
 using namespace Engine::UI;
 
 constexpr float kWidth = 900.0f;
-constexpr float kEntryHeight = 96.0f;
+constexpr float kEntryHeight = 76.0f;
 
 RectTransform& Element(const std::string& name, SceneObject& parent, Vector2 size,
                        Vector2 position = {}) {
@@ -38,7 +39,7 @@ Text& Label(const std::string& name, SceneObject& parent, Vector2 size, Vector2 
 AchievementPresentationManager& BuildAchievementsView(
     SceneObject& parent, std::shared_ptr<const AchievementLibrary> library) {
     const float entries = library ? static_cast<float>(library->Achievements.size()) : 0.0f;
-    const float listHeight = entries * (kEntryHeight + 8.0f);
+    const float listHeight = entries * (kEntryHeight + 6.0f);
     RectTransform& view = Element("AchievementsView", parent, {kWidth + 40, listHeight + 120});
     SceneObject& viewObj = view.gameObject();
     viewObj.SetActive(false);  // wired before it wakes
@@ -49,9 +50,25 @@ AchievementPresentationManager& BuildAchievementsView(
     title.text = "Achievements";
     viewObj.Find("Title")->AddComponent<LocalisationSimpleTextUI>();
 
+    // Closing hides the view; the menu opens it again by activating it.
+    RectTransform& close =
+        Element("CloseButton", viewObj, {160, 56}, {kWidth / 2 - 70, listHeight / 2 + 20});
+    close.gameObject().AddComponent<Image>().color = Color(0.2f, 0.55f, 0.35f, 1.0f);
+    Button& closeButton = close.gameObject().AddComponent<Button>();
+    Text& closeLabel = Label("Label", close.gameObject(), {160, 56}, {}, 26);
+    closeLabel.alignment = TextAnchor::MiddleCenter;
+    closeLabel.color = Color::White();
+    closeLabel.text = "Close";
+    closeLabel.gameObject().AddComponent<LocalisationSimpleTextUI>();
+    Ref<SceneObject> viewRef(viewObj);
+    closeButton.onClick.AddListener([viewRef] {
+        if (SceneObject* v = viewRef.Get())
+            v->SetActive(false);
+    });
+
     RectTransform& list = Element("AchievementList", viewObj, {kWidth, listHeight}, {0, -30});
     VerticalLayoutGroup& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
-    layout.spacing = 8;
+    layout.spacing = 6;
     layout.childForceExpandHeight = false;
 
     // Entry: a frame, the icon on its left, the name and the description beside it.
@@ -65,8 +82,8 @@ AchievementPresentationManager& BuildAchievementsView(
         .AddComponent<Image>()
         .preserveAspect = true;
     const float textX = kEntryHeight / 2 + 10;
-    Label("Name", entryObj, {kWidth - kEntryHeight - 30, 40}, {textX, 20}, 30);
-    Label("Description", entryObj, {kWidth - kEntryHeight - 30, 36}, {textX, -22}, 22);
+    Label("Name", entryObj, {kWidth - kEntryHeight - 30, 36}, {textX, 16}, 28);
+    Label("Description", entryObj, {kWidth - kEntryHeight - 30, 30}, {textX, -19}, 21);
     entryObj.SetActive(false);
 
     AchievementPresentationManager& presenter =

@@ -20,11 +20,12 @@ PopupManager* PopupManager::Instance() {
 
 void PopupManager::Awake() {
     instance = this;
-    if (auto* c = largePopup.Get())
+    // A popup requested while the scene was still being built (before this wakes) stays up.
+    if (auto* c = largePopup.Get(); c != nullptr && !*largePopupBusy)
         c->gameObject().SetActive(false);
-    if (auto* c = smallPopup.Get())
+    if (auto* c = smallPopup.Get(); c != nullptr && !*smallPopupBusy)
         c->gameObject().SetActive(false);
-    if (auto* f = fadeImage.Get())
+    if (auto* f = fadeImage.Get(); f != nullptr && !*largePopupBusy && !*smallPopupBusy)
         f->gameObject().SetActive(false);
 }
 

@@ -6,6 +6,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "localisation/LocalisationManager.h"
 #include "player/Player.h"
@@ -146,6 +147,21 @@ TEST_F(AchievementPresentationTest, MenuViewIsTranslated) {
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(Name(*entries[2]), "Weltenbummler");
     EXPECT_EQ(view.gameObject().Find("Title")->GetComponent<Engine::UI::Text>()->text, "Erfolge");
+    EXPECT_EQ(view.gameObject().Find("CloseButton/Label")->GetComponent<Engine::UI::Text>()->text,
+              "Schließen");
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AchievementPresentationTest, CloseButtonHidesTheMenuView) {
+    AchievementPresentationManager& view = BuildAchievementsView(canvas.gameObject(), library);
+    view.gameObject().SetActive(true);
+    SceneObject* close = view.gameObject().Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->GetComponent<Engine::UI::Button>()->Press();
+    EXPECT_FALSE(view.gameObject().ActiveSelf());
 }
 
 }  // namespace

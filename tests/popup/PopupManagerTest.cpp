@@ -258,3 +258,29 @@ TEST_F(PopupManagerTest, InstanceIsTheLiveManagerAndADestroyedOneCountsAsAbsent)
 
 }  // namespace
 }  // namespace PopupTest
+
+namespace PopupTest {
+namespace {
+
+// Scene builders may request a popup before the manager wakes at the end of the build.
+TEST(PopupManagerSceneTest, PopupRequestedWhileTheSceneIsBuiltStaysUp) {
+    HeadlessDriver driver;
+    driver.RegisterScene("WithPopup", [](Scene& scene) {
+        SceneObject& root = scene.CreateObject("Canvas");
+        root.AddComponent<RectTransform>();
+        root.AddComponent<Canvas>();
+        BuildPopupLayer(root);
+        PopupManager::ShowPopup(PopupManager::GetMonthStartInfo());
+    });
+    ASSERT_TRUE(driver.LoadSceneNow("WithPopup"));
+    driver.AdvanceFrames(61);
+    PopupManager* manager = PopupManager::Instance();
+    ASSERT_NE(manager, nullptr);
+    EXPECT_TRUE(manager->largePopup->gameObject().ActiveInHierarchy());
+    EXPECT_EQ(manager->largePopup->titleText->text, "New Month");
+    EXPECT_TRUE(manager->fadeImage->gameObject().ActiveInHierarchy());
+    EXPECT_FALSE(manager->smallPopup->gameObject().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace PopupTest
