@@ -19,6 +19,9 @@ constexpr const char* WEEKDAYS[CalendarScreen::COLUMNS] = {
 
 constexpr Engine::Color INK{0.09f, 0.12f, 0.18f, 1.0f};
 constexpr Engine::Color MARK{0.95f, 0.75f, 0.19f, 1.0f};
+// The sheet the month is printed on: the cells' white and grey read against it, and so do the
+// dark headers and balance, whatever the scene shows behind the screen.
+constexpr Engine::Color SHEET{0.80f, 0.83f, 0.88f, 1.0f};
 
 // An element placed by fractions of the parent's rectangle: (x0, y0) lower left, (x1, y1)
 // upper right.
@@ -61,6 +64,8 @@ DayContainer& MakeCell(SceneObject& grid, int index) {
     auto& background = rect.gameObject().AddComponent<Engine::UI::Image>();
     auto& button = rect.gameObject().AddComponent<Engine::UI::Button>();
     button.targetGraphic = &background;
+    // The background's tint is the cell's look; the button's state colours would hide it.
+    button.transition = Engine::UI::Transition::None;
 
     auto& mark = Element(rect.gameObject(), "CurrentDayMark", 0.0f, 0.0f, 1.0f, 0.08f);
     auto& markImage = mark.gameObject().AddComponent<Engine::UI::Image>();
@@ -90,6 +95,9 @@ DayContainer& MakeCell(SceneObject& grid, int index) {
 CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Library eventLibrary) {
     CalendarScreen screen;
     auto& root = Element(parent, "CalendarScreen", 0.0f, 0.0f, 1.0f, 1.0f);
+    auto& sheet = root.gameObject().AddComponent<Engine::UI::Image>();
+    sheet.color = SHEET;
+    sheet.raycastTarget = false;
 
     for (int column = 0; column < CalendarScreen::COLUMNS; ++column) {
         const float width = 1.0f / CalendarScreen::COLUMNS;
@@ -118,7 +126,8 @@ CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Lib
     markerImage.raycastTarget = false;
     screen.marker = &markerRect.gameObject().AddComponent<CalendarMarker>();
 
-    auto& balanceRect = Element(root.gameObject(), "Balance", 0.55f, 0.0f, 1.0f, GRID_BOTTOM);
+    auto& balanceRect =
+        Element(root.gameObject(), "Balance", 0.55f, 0.01f, 0.97f, GRID_BOTTOM - 0.01f);
     auto& balanceText = Label(balanceRect, "", 40, Engine::UI::TextAnchor::MiddleRight);
     screen.balance = &balanceRect.gameObject().AddComponent<WalletBalanceViewer>();
     screen.balance->text = &balanceText;
