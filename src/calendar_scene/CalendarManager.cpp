@@ -265,8 +265,11 @@ void CalendarManager::LoadSavedMonth(const Save& saveData) {
     currentDayOfMonth = saveData.CurrentDay;
     SetMarkerToCurrentDay();
     UpdateAllDayStates();
-    if (currentDayOfMonth > 0)
-        isFirstMonth = false;
+    // The month after a restored one follows it on, also when the save was taken on its first
+    // day (a counting minigame played before the month-start "Continue" saves there): were it
+    // taken for the game's first month again, the next month would restart on a Monday with
+    // 31 days instead of running the weekdays on.
+    isFirstMonth = false;
     monthCount = saveData.Month->MonthCount + 1;
     Player::LastMonthEconomics = saveData.MonthEconomics.value_or(MonthEconomics());
 }

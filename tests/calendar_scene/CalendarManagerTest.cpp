@@ -238,6 +238,21 @@ TEST_F(CalendarSceneTest, ASaveOnTheLastDayShowsTheSummaryAtOnce) {
     EXPECT_EQ(MarkerPosition(), CellOfDay(29).transform().GetPosition());
 }
 
+// A counting minigame can save on the first day, before the month start's "Continue".
+TEST_F(CalendarSceneTest, AMonthRestoredOnItsFirstDayIsFollowedByTheNextMonthInTurn) {
+    SaveManager::Save = std::make_shared<Save>(MakeMonth(31, "Sunday", 0, {}), 0, MonthEconomics(),
+                                               "", std::vector<std::string>{}, nullptr);
+    BuildScene(PaymentEvents::Event_Library{});
+    ASSERT_TRUE(driver_.AdvanceUntil([&] { return Manager().CurrentDayOfMonth() == 30; }));
+    ASSERT_TRUE(driver_.AdvanceUntil([&] { return !Manager().IsMarkerMoving(); }));
+    AdvanceSeconds(1.2f);
+    ASSERT_EQ(LargeTitle(), "Well Done");
+    PressLarge(true);
+    EXPECT_EQ(Manager().CurrentMonth().MonthCount, 1);
+    EXPECT_EQ(Manager().CurrentMonth().Days.size(), 30u);
+    EXPECT_EQ(Manager().CurrentMonth().FirstDay.Name, "Thursday");
+}
+
 TEST_F(CalendarSceneTest, AMonthBeginningOnSundayFillsCellsSixTo36) {
     auto month = MakeMonth(31, "Saturday", 2, {});
     SaveManager::Save =
