@@ -66,6 +66,10 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     Process::Options o;
     o.environment["DISPLAY"] = display->Name();
     o.output = temp / "game.out";
+    // Under the address sanitizer: system libraries' process-long blocks are not the game's.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
+                                    "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
     Process game = Process::Start(
         {EB_GAME_BINARY, "--scene", "Gallery", "--data-dir", (temp / "data").string(), "--seed",
          "7", "--log-file", log.string(), "--screenshot", shot.string()},
@@ -111,7 +115,7 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     game.Signal(SIGTERM);
     const auto code = game.Wait(20s);
     ASSERT_TRUE(code.has_value()) << "the game did not close";
-    EXPECT_EQ(*code, 0);
+    EXPECT_EQ(*code, 0) << TestSupport::ReadFile(temp / "game.out");
     EXPECT_TRUE(WaitForLine(log, "Window closed", 1s));
 
     // EB_E2E_KEEP=FILE.png keeps a copy of the picture to look at.

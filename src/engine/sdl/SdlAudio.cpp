@@ -24,14 +24,15 @@ struct SdlAudioBackend::Mixer {
     decltype(&::Mix_Playing) Playing = nullptr;
     decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
     decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
+    decltype(&::Mix_Quit) Quit = nullptr;
 
     Mixer() = default;
     Mixer(const Mixer&) = delete;
     Mixer& operator=(const Mixer&) = delete;
-    ~Mixer() {
-        if (library)
-            SDL_UnloadObject(library);
-    }
+    // The library is never unloaded: it and the codec libraries it brings keep blocks in
+    // their static data that nothing frees, and unloading would orphan them. (A game without
+    // a sound device loads it once and keeps the few megabytes.)
+    ~Mixer() = default;
 
     // Loads the library and looks up what the back end uses; false (the reason in
     // SDL_GetError) when the library or one of the functions is missing.
@@ -54,7 +55,8 @@ struct SdlAudioBackend::Mixer {
                find(QuickLoad_RAW, "Mix_QuickLoad_RAW") &&
                find(PlayChannelTimed, "Mix_PlayChannelTimed") && find(Volume, "Mix_Volume") &&
                find(HaltChannel, "Mix_HaltChannel") && find(Playing, "Mix_Playing") &&
-               find(FreeChunk, "Mix_FreeChunk") && find(CloseAudio, "Mix_CloseAudio");
+               find(FreeChunk, "Mix_FreeChunk") && find(CloseAudio, "Mix_CloseAudio") &&
+               find(Quit, "Mix_Quit");
     }
 };
 
@@ -95,6 +97,7 @@ SdlAudioBackend::~SdlAudioBackend() {
     for (auto& [key, converted] : chunks_) mix_->FreeChunk(converted.chunk);
     chunks_.clear();
     mix_->CloseAudio();
+    mix_->Quit();
     mix_.reset();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }

@@ -3,7 +3,7 @@
 // chimes overlap instead of cutting each other off. Clips are converted to the device's format
 // once, on their first playback, and kept for the run.
 //
-// SDL_mixer is loaded when the device is opened, not linked: the library brings some forty
+// SDL_mixer is loaded when the device is opened (and then kept), not linked: the library brings some forty
 // codec libraries with it (the game only plays its own PCM), which would cost every start
 // about ten milliseconds and several megabytes before the first frame, and all of it on a
 // machine without sound.
