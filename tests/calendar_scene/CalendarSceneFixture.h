@@ -17,6 +17,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/scene/Camera.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
@@ -29,6 +30,10 @@
 #include "popup/PopupManager.h"
 #include "rest/CalendarPositionSource.h"
 #include "save/SaveManager.h"
+#include "screen_flow/CameraMovementManager.h"
+#include "screen_flow/PanelManager.h"
+#include "screen_flow/ScreenFlowKit.h"
+#include "screen_flow/TransitionManager.h"
 #include "support/TempDir.h"
 
 namespace CalendarTest {
@@ -83,7 +88,7 @@ protected:
 
     // Builds the scene as the game's would be built and runs its first frame.
     void BuildScene(PaymentEvents::Event_Library library) {
-        driver_.RegisterScene("Calendar", [this, library](Engine::Scene&) {
+        driver_.RegisterScene("Calendar", [this, library](Engine::Scene& scene) {
             auto& engine =
                 Engine::CreateObject("AppEngine").AddComponent<Corvex::Framework::AppEngine>();
             Corvex::Settings::AppSettings settings;
@@ -99,10 +104,41 @@ protected:
             canvasObject.AddComponent<Engine::UI::Canvas>();
             screen_ = Calendar::BuildCalendarScreen(canvasObject, library);
             popups_ = Popup::BuildPopupLayer(canvasObject);
+            if (withTransitions_)
+                BuildTransitions(scene);
         });
         ASSERT_TRUE(driver_.LoadSceneNow("Calendar"));
         driver_.AdvanceFrame();
     }
+
+    // The camera with its three places (4 s a move), the screen fade, screens without panels
+    // and the transition manager that chains them, as the game scene has them.
+    void BuildTransitions(Engine::Scene& scene) {
+        using namespace Valdrin::General;
+        auto place = [](const char* name, Engine::Vector3 position) -> Engine::SceneObject& {
+            auto& object = Engine::CreateObject(name);
+            object.transform().localPosition = position;
+            return object;
+        };
+        auto& cameraObject = Engine::CreateObject("Main Camera");
+        cameraObject.SetTag(Engine::Camera::MAIN_CAMERA_TAG);
+        cameraObject.transform().localPosition = {0.0f, 1.0f, -5.0f};
+        camera_ = &cameraObject.AddComponent<Engine::Camera>();
+        auto& moves = Engine::CreateObject("CameraMovement").AddComponent<CameraMovementManager>();
+        moves.mainCamera = camera_;
+        moves.positions = {{CameraPositionTag::CALENDAR, place("CalendarPlace", {0, 1, -5})},
+                           {CameraPositionTag::LAPTOP, place("LaptopPlace", {4, 1, -2})},
+                           {CameraPositionTag::DOOR, place("DoorPlace", {-6, 1.5f, 3})}};
+        BuildScreenFade(scene);
+        auto& panels = Engine::CreateObject("PanelManager").AddComponent<PanelManager>();
+        for (PanelTag tag : {PanelTag::CALENDAR, PanelTag::PAY_BILLS_MINIGAME,
+                             PanelTag::PAY_OPTIONAL_EVENT_MINIGAME})
+            panels.panels.push_back({tag, {}});
+        auto& transitions = Engine::CreateObject("Transitions").AddComponent<TransitionManager>();
+        transitions.panelManager = &panels;
+        transitions.cameraMovementManager = &moves;
+    }
+    Engine::Vector3 CameraPosition() const { return camera_->transform().GetPosition(); }
 
     Calendar::CalendarManager& Manager() { return *screen_.manager; }
     Calendar::DayContainer& Cell(int index) { return *Manager().dayContainers.at(index); }
@@ -148,6 +184,8 @@ protected:
     Calendar::CalendarScreen screen_;
     Popup::PopupLayer popups_;
     PaymentEvents::PaymentEventManager* payments_ = nullptr;
+    bool withTransitions_ = false;
+    Engine::Camera* camera_ = nullptr;
 };
 
 inline PaymentEvents::Event_Library OptionalOnlyLibrary() {
