@@ -10,6 +10,8 @@ void GameAssets::ReleasePictures() {
     if (!sprites_)
         return;
     sprites_.reset();
+    held_.clear();
+    heldBytes_ = 0;
 #if defined(__GLIBC__)
     // The pictures were large blocks in the middle of the heap; hand the pages back.
     malloc_trim(0);
@@ -17,9 +19,17 @@ void GameAssets::ReleasePictures() {
 }
 
 const Engine::RgbaImage* GameAssets::Picture(std::string_view id) {
+    if (held_.find(id) == held_.end() && heldBytes_ >= MAX_HELD_BYTES)
+        ReleasePictures();  // a new picture is coming: make room first
     if (!sprites_)
         sprites_ = std::make_unique<Art::SpriteLibrary>();
-    return sprites_->Get(id);
+    const Engine::RgbaImage* picture = sprites_->Get(id);
+    if (held_.find(id) == held_.end()) {
+        const size_t bytes = picture ? picture->Pixels().size() : 0;
+        held_.emplace(std::string(id), bytes);
+        heldBytes_ += bytes;
+    }
+    return picture;
 }
 
 std::shared_ptr<const Engine::AudioClip> GameAssets::Clip(std::string_view clipId) {

@@ -20,9 +20,11 @@ namespace Launch {
 
 class GameAssets {
 public:
-    // The picture of a sprite id, or null (logged) for an unknown id; valid until
+    // The picture of a sprite id, or null (logged) for an unknown id; valid until the next
+    // call (which may free the pictures drawn so far to stay within MAX_HELD_BYTES) or
     // ReleasePictures.
     const Engine::RgbaImage* Picture(std::string_view id);
+    static constexpr size_t MAX_HELD_BYTES = 6u << 20;
     void ReleasePictures();
     bool HoldsPictures() const { return sprites_ != nullptr; }
 
@@ -33,6 +35,8 @@ public:
 
 private:
     std::unique_ptr<Art::SpriteLibrary> sprites_;
+    std::map<std::string, size_t, std::less<>> held_;  // bytes of each picture drawn
+    size_t heldBytes_ = 0;
     std::optional<Art::SoundBank> bank_;
     std::map<std::string, std::shared_ptr<const Engine::AudioClip>, std::less<>> clips_;
 };

@@ -20,6 +20,8 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/UiRenderer.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/InputField.h"
 
 namespace Engine {
 
@@ -69,6 +71,13 @@ void UpdateGeometry(SDL_Window* window, SDL_Renderer* renderer, SdlInputTranslat
     SDL_GetRendererOutputSize(renderer, &pw, &ph);
     input.SetGeometry(ww, wh, pw, ph);
     Screen::SetSize(pw, ph);
+}
+
+bool InputFieldFocused() {
+    const UI::EventSystem* events = UI::EventSystem::Current();
+    const SceneObject* selected = events ? events->CurrentSelectedGameObject() : nullptr;
+    const UI::InputField* field = selected ? selected->GetComponent<UI::InputField>() : nullptr;
+    return field != nullptr && field->IsFocused();
 }
 
 bool IsPressOrRelease(const SDL_Event& e) {
@@ -227,6 +236,8 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
 
         bool firstFrame = true;
         size_t prefetch = 0;
+        SDL_StopTextInput();
+        bool textInputOn = false;
         double lastTick = Now();
         std::optional<SDL_Event> held;  // a press or release waiting for its own frame
         auto handle = [&](const SDL_Event& e, double now) {
@@ -264,6 +275,13 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             const float dt = float(std::min(now - lastTick, double(FramePacer::MAX_DELTA)));
             lastTick = now;
             World::Tick(dt);
+            // Typed text goes to a focused input field; without one the platform's text input
+            // (an on-screen keyboard, an input method) stays off.
+            const bool typing = InputFieldFocused();
+            if (typing != textInputOn) {
+                textInputOn = typing;
+                typing ? SDL_StartTextInput() : SDL_StopTextInput();
+            }
             if (ui.Prepare()) {
                 ui.Draw();
                 SDL_RenderPresent(renderer);
