@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -34,6 +35,13 @@ enum class Outage {
     ServerStopped,  // the process ends; its port is closed until it serves again
     ClosedPort,     // the client points at a loopback port where nothing listens
 };
+
+const char* Name(Outage outage) {
+    return outage == Outage::ServerStopped ? "ServerStopped" : "ClosedPort";
+}
+void PrintTo(Outage outage, std::ostream* out) {
+    *out << Name(outage);
+}
 
 // A loopback port that nothing listens on: bound, then closed again.
 int ClosedPort() {
@@ -206,8 +214,7 @@ TEST_P(SaveWhileServerDownTest, IsLoggedWithItsCodeAndTheNextSaveCarriesTheCurre
 INSTANTIATE_TEST_SUITE_P(Outages, SaveWhileServerDownTest,
                          testing::Values(Outage::ServerStopped, Outage::ClosedPort),
                          [](const testing::TestParamInfo<Outage>& info) {
-                             return info.param == Outage::ServerStopped ? "ServerStopped"
-                                                                        : "ClosedPort";
+                             return std::string(Name(info.param));
                          });
 
 }  // namespace
