@@ -1,6 +1,6 @@
 // The main menu: the title over the menu backdrop, and the ways on from here.
-#include "engine/scene/Device.h"
-#include "engine/scene/Input.h"
+#include "scenes/LayoutReport.h"
+#include "scenes/MainMenuGame.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -14,6 +14,7 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
     EnsureEventSystem(scene);
     Canvas& canvas = MakeCanvas(scene, "MainMenuCanvas");
     SceneObject& root = canvas.gameObject();
+    root.AddComponent<ButtonReporter>();
 
     Image& backdrop = AddImage(root, "Backdrop", "bg_menu");
     Stretch(backdrop.rectTransform());
@@ -33,23 +34,8 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
         AddText(p, "Tagline", "Handle euro cash. Keep a monthly budget.", 34, Palette::Muted);
     Place(tagline.rectTransform(), 0.0f, 240.0f, 900.0f, 60.0f);
 
-    ButtonParts gallery = AddButton(p, "GalleryButton", "Gallery", [&assets] {
-        assets.Play("sfx_click");
-        ChangeScene(GALLERY_SCENE);
-    });
-    Place(gallery.rect, 240.0f, 360.0f, 420.0f, 112.0f);
-
-    ButtonLook quitLook;
-    quitLook.face = Palette::Secondary;
-    quitLook.lip = Palette::SecondaryLip;
-    ButtonParts quit = AddButton(
-        p, "QuitButton", "Quit",
-        [&assets] {
-            assets.Play("sfx_click");
-            Application::Quit();
-        },
-        quitLook);
-    Place(quit.rect, 240.0f, 510.0f, 420.0f, 112.0f);
+    // Play, the achievements and Quit; the gallery stays reachable with --scene Gallery.
+    BuildMenuChoices(root, p, assets);
 }
 
 }  // namespace Launch

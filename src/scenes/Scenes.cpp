@@ -1,6 +1,8 @@
 #include "scenes/Scenes.h"
 
 #include "engine/scene/Scene.h"
+#include "scenes/GameScene.h"
+#include "scenes/RunServices.h"
 
 namespace Launch {
 
@@ -8,8 +10,14 @@ void RegisterScenes(GameAssets& assets, std::optional<Corvex::Settings::AppSetti
     Engine::Scenes::Register(START_SCENE, [&assets, settings](Engine::Scene& scene) {
         BuildStartScene(scene, assets, settings);
     });
-    Engine::Scenes::Register(
-        MAIN_MENU_SCENE, [&assets](Engine::Scene& scene) { BuildMainMenuScene(scene, assets); });
+    Engine::Scenes::Register(MAIN_MENU_SCENE, [&assets, settings](Engine::Scene& scene) {
+        // Opened directly, the menu still runs as after the start scene.
+        EnsureRunObjects(scene, settings);
+        BuildMainMenuScene(scene, assets);
+    });
+    Engine::Scenes::Register(GAME_SCENE, [&assets, settings](Engine::Scene& scene) {
+        BuildGameScene(scene, assets, settings);
+    });
     Engine::Scenes::Register(GALLERY_SCENE,
                              [&assets](Engine::Scene& scene) { BuildGalleryScene(scene, assets); });
 }

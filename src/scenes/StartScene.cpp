@@ -8,6 +8,7 @@
 #include "app/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -50,6 +51,8 @@ void BuildStartScene(Scene& scene, GameAssets& assets,
     fade.objectsToDisable = {&curtain.gameObject()};
     auto& manager = engineObject.AddComponent<Corvex::Framework::SceneManager>();
     manager.fadeCanvasGroupUI = &fade;
+    // The screen fade, sounds, backend client, game manager and achievements stay for the run.
+    BuildRunServices(scene);
 
     // The title card: only text on a plain ground, so the first frame needs no picture.
     Canvas& card = MakeCanvas(scene, "TitleCard");

@@ -1,0 +1,68 @@
+#pragma once
+// The builders of the game scene's three places, shared by GameScene.cpp. The desk is one
+// world seen by one camera: three world-space canvases of the reference size hang side by
+// side, facing the camera, and the camera travels between the places in front of them. Every
+// place is laid out in reference units from the top left of its canvas (Kit::Place).
+//
+//   calendar  the wall calendar, the budget panel beside it and the way back to the menu
+//   laptop    the grocery order on the laptop's screen
+//   door      the two payment screens: their event cards, and the shared cash area with the
+//             wallet, the drop zone and the pay button
+#include <vector>
+
+#include "calendar_scene/CalendarScreen.h"
+#include "cash/CashSceneKit.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Selectable.h"
+#include "payment_events/EventContainer.h"
+#include "payment_events/EventLibrary.h"
+#include "payment_flow/GroceryOrderManager.h"
+#include "screen_flow/PanelController.h"
+
+namespace Launch::Desk {
+
+// World units per reference unit of a place's canvas, and the canvas centres in the world.
+inline constexpr float CANVAS_SCALE = 0.01f;
+inline constexpr Engine::Vector3 CALENDAR_CENTRE{0.0f, 0.0f, 0.0f};
+inline constexpr Engine::Vector3 LAPTOP_CENTRE{24.0f, 0.0f, 0.0f};
+inline constexpr Engine::Vector3 DOOR_CENTRE{48.0f, 0.0f, 0.0f};
+// How far in front of a canvas the camera stands so that the canvas just fills a 60 degree
+// view: half the canvas height over tan(30 degrees).
+inline constexpr float VIEW_DISTANCE = 5.4f / 0.57735027f;
+
+// A world-space canvas of the reference size centred at `centre`, seen through `camera`, with
+// its backdrop picture filling it.
+Engine::UI::Canvas& MakePlaceCanvas(Engine::Scene& scene, const char* name, Engine::Camera& camera,
+                                    Engine::Vector3 centre, const char* backdrop);
+
+// A controller sliding one element between its place and `offset` away from it.
+PanelController& SlidingPanel(Engine::SceneObject& element, Engine::Vector2 offset);
+
+struct CalendarPlace {
+    Calendar::CalendarScreen screen;
+    PanelController* panels = nullptr;  // the budget panel and the menu button
+};
+CalendarPlace BuildCalendarPlace(Engine::UI::Canvas& canvas, PaymentEvents::Event_Library library);
+
+struct LaptopPlace {
+    PaymentEvents::GroceryOrderManager* order = nullptr;
+    PanelController* panels = nullptr;
+};
+LaptopPlace BuildLaptopPlace(Engine::UI::Canvas& canvas,
+                             const PaymentEvents::PaymentEvent& shoppingEvent);
+
+struct DoorPlace {
+    Money::CashArea cash;
+    PaymentEvents::EventContainer* bills = nullptr;
+    PaymentEvents::EventContainer* optionals = nullptr;
+    Engine::UI::Button* payButton = nullptr;
+    PanelController* cashPanel = nullptr;  // shared by both payment screens
+    PanelController* billPanel = nullptr;
+    PanelController* optionalPanel = nullptr;
+};
+DoorPlace BuildDoorPlace(Engine::UI::Canvas& canvas);
+
+}  // namespace Launch::Desk

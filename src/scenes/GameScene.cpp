@@ -1,0 +1,124 @@
+#include "scenes/GameScene.h"
+
+#include "cash/MoneyDropZone.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "money/MoneyManagerComponent.h"
+#include "payment_flow/PaymentEventManager.h"
+#include "popup/PopupKit.h"
+#include "scenes/GameDesk.h"
+#include "scenes/RunServices.h"
+#include "scenes/SceneKit.h"
+#include "screen_flow/CameraMovementManager.h"
+#include "screen_flow/PanelManager.h"
+#include "screen_flow/TransitionManager.h"
+
+namespace Launch {
+
+using namespace Engine;
+using namespace Engine::UI;
+using Valdrin::General::CameraPositionTag;
+using Valdrin::General::PanelTag;
+
+namespace Desk {
+
+Canvas& MakePlaceCanvas(Scene& scene, const char* name, Camera& camera, Vector3 centre,
+                        const char* backdrop) {
+    SceneObject& object = scene.CreateObject(name);
+    RectTransform& rect = object.AddComponent<RectTransform>();
+    Canvas& canvas = object.AddComponent<Canvas>();
+    canvas.renderMode = RenderMode::WorldSpace;
+    canvas.worldCamera = &camera;
+    rect.SetSizeDelta(Kit::REFERENCE_RESOLUTION);
+    object.transform().localPosition = centre;
+    object.transform().localScale = {CANVAS_SCALE, CANVAS_SCALE, CANVAS_SCALE};
+    Image& picture = Kit::AddImage(object, "Backdrop", backdrop);
+    Kit::Stretch(picture.rectTransform());
+    picture.raycastTarget = false;
+    return canvas;
+}
+
+PanelController& SlidingPanel(SceneObject& element, Vector2 offset) {
+    RectTransform* rect = element.GetComponent<RectTransform>();
+    PanelController& controller = element.AddComponent<PanelController>();
+    const Vector2 at = rect->AnchoredPosition();
+    controller.panels.push_back(
+        {rect, {at.x, at.y, 0.0f}, {at.x + offset.x, at.y + offset.y, 0.0f}});
+    return controller;
+}
+
+}  // namespace Desk
+
+namespace {
+
+SceneObject& CameraPlace(SceneObject& parent, const char* name, Vector3 canvasCentre) {
+    SceneObject& place = CreateObject(name, &parent);
+    place.transform().localPosition = {canvasCentre.x, canvasCentre.y,
+                                       canvasCentre.z - Desk::VIEW_DISTANCE};
+    return place;
+}
+
+}  // namespace
+
+void BuildGameScene(Scene& scene, GameAssets& assets,
+                    const std::optional<Corvex::Settings::AppSettings>& settings) {
+    (void)assets;
+    EnsureRunObjects(scene, settings);
+    scene.CreateObject("MoneyManager").AddComponent<Money::MoneyManagerComponent>();
+
+    // The camera and the screen flow are wired below, before they wake.
+    SceneObject& flow = scene.CreateObject("ScreenFlow");
+    flow.SetActive(false);
+    SceneObject& places = CreateObject("CameraPlaces", &flow);
+    SceneObject& calendarPlace = CameraPlace(places, "CalendarPlace", Desk::CALENDAR_CENTRE);
+    SceneObject& laptopPlace = CameraPlace(places, "LaptopPlace", Desk::LAPTOP_CENTRE);
+    SceneObject& doorPlace = CameraPlace(places, "DoorPlace", Desk::DOOR_CENTRE);
+    SceneObject& cameraObject = CreateObject("MainCamera", &flow);
+    cameraObject.SetTag(Camera::MAIN_CAMERA_TAG);
+    Camera& camera = cameraObject.AddComponent<Camera>();
+    cameraObject.transform().localPosition = calendarPlace.transform().localPosition;
+
+    // The calendar listens to the payment manager when it wakes: the manager comes first.
+    SceneObject& paymentObject = scene.CreateObject("PaymentEventManager");
+    auto& payments = paymentObject.AddComponent<PaymentEvents::PaymentEventManager>();
+
+    const PaymentEvents::Event_Library library = PaymentEvents::Event_Library::LoadFromResources();
+    Canvas& wall = Desk::MakePlaceCanvas(scene, "CalendarWall", camera, Desk::CALENDAR_CENTRE,
+                                         "bg_calendar_wall");
+    const Desk::CalendarPlace calendar = Desk::BuildCalendarPlace(wall, library);
+    Canvas& desk =
+        Desk::MakePlaceCanvas(scene, "LaptopDesk", camera, Desk::LAPTOP_CENTRE, "bg_laptop");
+    const Desk::LaptopPlace laptop =
+        Desk::BuildLaptopPlace(desk, library.GetEventByType(PaymentEvents::Type::SHOPPING_EVENT));
+    Canvas& hall = Desk::MakePlaceCanvas(scene, "DoorHall", camera, Desk::DOOR_CENTRE, "bg_door");
+    const Desk::DoorPlace door = Desk::BuildDoorPlace(hall);
+
+    payments.moneyDropZone = door.cash.dropZone;
+    payments.billContainer = door.bills;
+    payments.optionalEventContainer = door.optionals;
+    payments.payButton = door.payButton;
+
+    auto& moves = flow.AddComponent<Valdrin::General::CameraMovementManager>();
+    moves.mainCamera = &camera;
+    moves.positions = {{CameraPositionTag::CALENDAR, &calendarPlace},
+                       {CameraPositionTag::LAPTOP, &laptopPlace},
+                       {CameraPositionTag::DOOR, &doorPlace}};
+    auto& panels = flow.AddComponent<Valdrin::General::PanelManager>();
+    // The cash area comes in first, so the wallet is in place when the money is laid out.
+    panels.panels = {
+        {PanelTag::CALENDAR, {calendar.panels}},
+        {PanelTag::ORDER_MINIGAME, {laptop.panels}},
+        {PanelTag::PAY_BILLS_MINIGAME, {door.cashPanel, door.billPanel}},
+        {PanelTag::PAY_OPTIONAL_EVENT_MINIGAME, {door.cashPanel, door.optionalPanel}},
+    };
+    auto& transitions = flow.AddComponent<Valdrin::General::TransitionManager>();
+    transitions.panelManager = &panels;
+    transitions.cameraMovementManager = &moves;
+    flow.SetActive(true);
+
+    // Popups and their backdrop over every place, whatever the camera sees.
+    Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
+    Popup::BuildPopupLayer(popupCanvas.gameObject());
+}
+
+}  // namespace Launch

@@ -1,0 +1,59 @@
+#include "scenes/MainMenuGame.h"
+
+#include <memory>
+
+#include "achievements/AchievementPresentationManager.h"
+#include "engine/scene/Device.h"
+#include "localisation/LocalisedText.h"
+#include "scenes/GameScene.h"
+#include "scenes/SceneKit.h"
+#include "screen_flow/SceneLoadButton.h"
+#include "signin/LoginScreen.h"
+
+namespace Launch {
+
+using namespace Engine;
+using namespace Engine::UI;
+using namespace Launch::Kit;
+
+void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& assets) {
+    ButtonParts play = AddButton(menuPanel, "PlayButton", "Play", nullptr);
+    Place(play.rect, 240.0f, 330.0f, 420.0f, 104.0f);
+    play.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
+    play.button.gameObject().AddComponent<Valdrin::General::SceneLoadButton>().sceneToLoad =
+        GAME_SCENE;
+
+    ButtonLook secondary;
+    secondary.face = Palette::Secondary;
+    secondary.lip = Palette::SecondaryLip;
+    ButtonParts achievements =
+        AddButton(menuPanel, "AchievementsButton", "Achievements", nullptr, secondary);
+    Place(achievements.rect, 240.0f, 452.0f, 420.0f, 104.0f);
+    achievements.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
+
+    ButtonParts quit = AddButton(
+        menuPanel, "QuitButton", "Quit",
+        [&assets] {
+            assets.Play("sfx_click");
+            Application::Quit();
+        },
+        secondary);
+    Place(quit.rect, 240.0f, 574.0f, 420.0f, 104.0f);
+    quit.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
+
+    // The start screen covers the menu until the player has chosen how to start.
+    SignIn::BuildLoginScreen(root, &menuPanel);
+
+    // The achievements view opens over everything and closes with its own button.
+    auto& view = Achievements::BuildAchievementsView(
+        root, std::make_shared<Achievements::AchievementLibrary>(
+                  Achievements::AchievementLibrary::LoadFromResources()));
+    Ref<SceneObject> viewObject(view.gameObject());
+    achievements.button.onClick.AddListener([viewObject, &assets] {
+        assets.Play("sfx_click");
+        if (SceneObject* v = viewObject.Get())
+            v->SetActive(true);
+    });
+}
+
+}  // namespace Launch
