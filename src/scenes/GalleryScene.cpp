@@ -9,6 +9,7 @@
 #include "art/SpriteLibrary.h"
 #include "engine/core/Log.h"
 #include "scenes/Gallery.h"
+#include "scenes/LayoutReport.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 
@@ -92,6 +93,7 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
     Canvas& canvas = MakeCanvas(scene, "GalleryCanvas");
     SceneObject& root = canvas.gameObject();
     root.AddComponent<GalleryReporter>();
+    root.AddComponent<ButtonReporter>();
 
     Image& backdrop = AddImage(root, "Backdrop", "", Palette::Night);
     Stretch(backdrop.rectTransform());

@@ -1,0 +1,18 @@
+#pragma once
+// Logs where a scene's buttons are on screen once it is laid out (and again after the window
+// changes size): "Button GalleryButton at 640,404 size 280x69", in window pixels from the top
+// left. Tools that drive the game with a real mouse read these lines.
+#include "engine/scene/Component.h"
+
+namespace Launch {
+
+class ButtonReporter final : public Engine::Cloneable<ButtonReporter> {
+protected:
+    void LateUpdate() override;
+
+private:
+    int reportedWidth_ = 0;
+    int reportedHeight_ = 0;
+};
+
+}  // namespace Launch
