@@ -127,6 +127,13 @@ void WriteAtomic(const fs::path& path, std::string_view content) {
         ::unlink(tmpl.c_str());
         throw Error("cannot replace", path, err);
     }
+    // Flush the folder too, so that after a power cut the new file (not the old one) is there.
+    // The file itself is already whole either way, so a failure here is not an error.
+    int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
 }
 
 std::size_t RemoveStaleTemporaries(const fs::path& path, fs::file_time_type olderThan) {

@@ -69,7 +69,11 @@ void SettingsStore::Write() const {
         }
     }
     try {
+        // Taken at the first write of the run: any temporary of ours older than that was left
+        // by a run that died mid-write.
+        static const auto runStart = fs::file_time_type::clock::now();
         Files::WriteAtomic(file_, Json::DumpIndented(json, 2));
+        Files::RemoveStaleTemporaries(file_, runStart);
     } catch (const std::exception& e) {
         LogError(fmt::format("Could not write settings: {}", e.what()));
     }
