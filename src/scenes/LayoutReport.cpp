@@ -33,6 +33,7 @@ void ButtonReporter::LateUpdate() {
                             int(std::lround(c.x)), int(std::lround(float(h) - c.y)),
                             int(std::lround(r.width)), int(std::lround(r.height))));
     }
+    LogInfo(fmt::format("Buttons of {0} laid out for {1}x{2}", gameObject().Name(), w, h));
 }
 
 }  // namespace Launch

@@ -1,7 +1,8 @@
 #pragma once
 // Logs where a scene's buttons are on screen once it is laid out (and again after the window
 // changes size): "Button GalleryButton at 640,404 size 280x69", in window pixels from the top
-// left. Tools that drive the game with a real mouse read these lines.
+// left, then "Buttons of <object> laid out for 1280x720". Tools that drive the game with a real
+// mouse read these lines.
 #include "engine/scene/Component.h"
 
 namespace Launch {

@@ -39,7 +39,8 @@ TEST(Cli, HeadlessScreenshotNeedsNoDisplay) {
     o.environment["DISPLAY"] = "";
     o.environment["SDL_VIDEODRIVER"] = "";
     const auto shot = temp / "start.png";
-    const RunResult r = E2e::Run({EB_GAME_BINARY, "--headless", "--frames", "3", "--data-dir",
+    // A second of frames: the start scene fades in.
+    const RunResult r = E2e::Run({EB_GAME_BINARY, "--headless", "--frames", "60", "--data-dir",
                                   (temp / "data").string(), "--screenshot", shot.string()},
                                  o, 60s);
     ASSERT_EQ(r.exitCode, 0) << r.output;
