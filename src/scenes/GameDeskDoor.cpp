@@ -95,10 +95,10 @@ DoorPlace BuildDoorPlace(Canvas& canvas) {
     // Shown only while a payment can be made.
     face.gameObject().SetActive(false);
 
-    // The cash area rises from below; the cards come in from the left.
+    // The cash area rises from below; the cards come down from above.
     place.cashPanel = &SlidingPanel(cash, {0.0f, -1100.0f});
-    place.billPanel = &SlidingPanel(place.bills->gameObject(), {-700.0f, 0.0f});
-    place.optionalPanel = &SlidingPanel(place.optionals->gameObject(), {-700.0f, 0.0f});
+    place.billPanel = &SlidingPanel(place.bills->gameObject(), {0.0f, 700.0f});
+    place.optionalPanel = &SlidingPanel(place.optionals->gameObject(), {0.0f, 700.0f});
     return place;
 }
 

@@ -100,8 +100,8 @@ LaptopPlace BuildLaptopPlace(Canvas& canvas, const PaymentEvents::PaymentEvent& 
     orderObject.SetActive(true);
 
     place.order = &order;
-    // The order slides up onto the screen from below the laptop.
-    place.panels = &SlidingPanel(w, {0.0f, -760.0f});
+    // The order slides up onto the screen from below the desk.
+    place.panels = &SlidingPanel(w, {0.0f, -1100.0f});
     return place;
 }
 

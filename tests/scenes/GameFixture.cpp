@@ -230,6 +230,24 @@ void GameScene::HandleEventPopup() {
     ASSERT_TRUE(driver.AdvanceUntil([this] { return !Payments().IsBusy(); }, FRAMES_PER_SECOND));
 }
 
+std::string GameScene::AdvanceToEvent(PaymentEvents::Type kind) {
+    for (int guard = 0; guard < 40; ++guard) {
+        const std::string title = WaitForLargePopup();
+        if (title.empty() || title == Popup::PopupManager::GetMonthEconomicsInfo().Title)
+            return title;
+        if (title == Popup::PopupManager::GetPerfectPaymentInfo().Title) {
+            PressLarge(true);  // an achievement
+            continue;
+        }
+        if (Calendar().CurrentMonth().Days[TodayIndex()].PaymentEventType == kind)
+            return title;
+        HandleEventPopup();
+        if (::testing::Test::HasFatalFailure())
+            return {};
+    }
+    return {};
+}
+
 std::vector<std::string> GameScene::TakeSounds() {
     std::vector<std::string> names;
     if (auto* silent = Engine::Audio::Silent()) {

@@ -66,6 +66,10 @@ protected:
     // skipped) and comes back to the calendar with the next popup pending.
     void HandleEventPopup();
 
+    // Goes through the month's events, paying bills and skipping optional ones, until the
+    // popup of a day of `kind` (or the month summary) is up. Returns the popup's title.
+    std::string AdvanceToEvent(PaymentEvents::Type kind);
+
     std::vector<std::string> TakeSounds();
 
     Calendar::CalendarManager& Calendar() const;

@@ -62,25 +62,6 @@ protected:
         PressLarge(true);
         ASSERT_FALSE(WaitForLargePopup().empty());
     }
-    // Goes through the month's events, paying bills and skipping optional ones, until the
-    // popup of a day of `kind` (or the month summary) is up. Returns the popup's title.
-    std::string AdvanceToEvent(Type kind) {
-        for (int guard = 0; guard < 40; ++guard) {
-            const std::string title = WaitForLargePopup();
-            if (title.empty() || title == Popup::PopupManager::GetMonthEconomicsInfo().Title)
-                return title;
-            if (title == Popup::PopupManager::GetPerfectPaymentInfo().Title) {
-                PressLarge(true);  // an achievement
-                continue;
-            }
-            if (Calendar().CurrentMonth().Days[TodayIndex()].PaymentEventType == kind)
-                return title;
-            HandleEventPopup();
-            if (HasFatalFailure())
-                return {};
-        }
-        return {};
-    }
 };
 
 TEST_F(GamePlay, NewGameBeginsOnMondayAndTheFirstExactPaymentIsBookedAndSaved) {
