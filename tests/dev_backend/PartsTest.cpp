@@ -54,14 +54,16 @@ TEST(FormContentType, AcceptsTheFormTypeWithParametersOnly) {
 }
 
 TEST(Secrets, PasswordHashesVerifyOnlyTheirPasswordAndAreSalted) {
-    const std::string hash = DevBackend::HashPassword("pw", DevBackend::PasswordCost::Minimal);
+    // Long enough that the random salt and digest cannot contain it by chance.
+    const std::string password = "correct horse battery staple";
+    const std::string hash = DevBackend::HashPassword(password, DevBackend::PasswordCost::Minimal);
     EXPECT_TRUE(hash.starts_with("$argon2id$")) << hash;
-    EXPECT_EQ(hash.find("pw"), std::string::npos);
-    EXPECT_TRUE(DevBackend::VerifyPassword(hash, "pw"));
-    EXPECT_FALSE(DevBackend::VerifyPassword(hash, "pW"));
+    EXPECT_EQ(hash.find(password), std::string::npos);
+    EXPECT_TRUE(DevBackend::VerifyPassword(hash, password));
+    EXPECT_FALSE(DevBackend::VerifyPassword(hash, "correct horse battery staplE"));
     EXPECT_FALSE(DevBackend::VerifyPassword(hash, ""));
-    EXPECT_FALSE(DevBackend::VerifyPassword("not a hash", "pw"));
-    EXPECT_NE(DevBackend::HashPassword("pw", DevBackend::PasswordCost::Minimal), hash);
+    EXPECT_FALSE(DevBackend::VerifyPassword("not a hash", password));
+    EXPECT_NE(DevBackend::HashPassword(password, DevBackend::PasswordCost::Minimal), hash);
 }
 
 TEST(Secrets, TokensAreRandomHexAndComparisonsAreExact) {
