@@ -1,0 +1,208 @@
+// The SDL renderer drawing the gallery with 100 notes and coins laid on its tray, on SDL's
+// software renderer into a 1280 x 720 surface (the headless screenshot path), against a bare
+// clear-and-present of the same surface.
+//
+// Every measured frame moves one piece of the tray by a pixel, so the renderer's "nothing
+// changed, nothing to draw" shortcut never applies: each iteration prepares and draws the
+// whole picture.
+//
+// Goals (release build): the gallery frame at most twice the bare frame, and under 8 ms.
+// BM_GalleryAgainstBare runs both in turn and reports their ratio as the counter "ratio".
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <array>
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "art/SpriteLibrary.h"
+#include "engine/core/Log.h"
+#include "engine/paint/RgbaImage.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/Gallery.h"
+#include "scenes/GameAssets.h"
+#include "scenes/SceneKit.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using namespace Engine;
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+constexpr int PIECES = 100;
+constexpr std::array<int, 15> VALUES{1,   2,    5,    10,   20,    50,    100,  200,
+                                     500, 1000, 2000, 5000, 10000, 20000, 50000};
+
+// A software renderer on a plain ARGB surface, as --headless uses.
+struct SoftwareSurface {
+    SoftwareSurface() {
+        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = surface ? SDL_CreateSoftwareRenderer(surface) : nullptr;
+    }
+    ~SoftwareSurface() {
+        if (renderer)
+            SDL_DestroyRenderer(renderer);
+        if (surface)
+            SDL_FreeSurface(surface);
+    }
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+};
+
+// The real gallery scene, with PIECES copies of the row pieces (the denominations in turn)
+// laid over the tray in a 10 x 10 grid, overlapping as a full tray does.
+struct GalleryWithTray {
+    GalleryWithTray() {
+        LogCapture quiet;  // the tray logs every change of its total
+        Launch::RegisterScenes(assets, std::nullopt);
+        if (!driver.LoadSceneNow(Launch::GALLERY_SCENE))
+            return;
+        driver.AdvanceFrame();
+        auto* zone = FindFirstObjectOfType<Launch::GalleryDropZone>();
+        if (zone == nullptr || !zone->content)
+            return;
+        std::vector<const SceneObject*> originals;
+        for (int cents : VALUES) {
+            const std::string id = Art::SpriteLibrary::MoneyId(cents);
+            for (auto* piece : FindObjectsOfType<Launch::GalleryPiece>()) {
+                if (piece->gameObject().Name() == id) {
+                    originals.push_back(&piece->gameObject());
+                    break;
+                }
+            }
+        }
+        if (originals.size() != VALUES.size())
+            return;
+        constexpr float trayWidth = 772.0f, trayHeight = 386.0f;
+        for (int i = 0; i < PIECES; ++i) {
+            SceneObject& copy =
+                Instantiate(*originals[size_t(i) % originals.size()], zone->content.Get(), false);
+            UI::RectTransform& rect = *UI::RectTransform::Of(copy);
+            const Vector2 size = rect.SizeDelta();
+            const int col = i % 10, row = i / 10;
+            Launch::Kit::Place(rect, (trayWidth - size.x) * float(col) / 9.0f,
+                               (trayHeight - size.y) * float(row) / 9.0f, size.x, size.y);
+            zone->Add(*copy.GetComponent<Launch::GalleryPiece>());
+            pieces.push_back(&rect);
+        }
+        driver.AdvanceFrame();
+        ready = zone->Count() == PIECES;
+    }
+
+    // Moves the first laid piece a pixel right or back, so the next frame differs.
+    void Nudge() {
+        UI::RectTransform& rect = *pieces.front();
+        const Vector2 at = rect.AnchoredPosition();
+        rect.SetAnchoredPosition({at.x + (odd ? -1.0f : 1.0f), at.y});
+        odd = !odd;
+    }
+
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, WIDTH, HEIGHT};
+    Launch::GameAssets assets;
+    std::vector<UI::RectTransform*> pieces;
+    bool ready = false;
+    bool odd = false;
+};
+
+GalleryWithTray& Gallery() {
+    static GalleryWithTray gallery;
+    return gallery;
+}
+
+// One gallery frame as the headless path draws it: prepare, draw, present.
+bool GalleryFrame(GalleryWithTray& gallery, UiRenderer& ui, SDL_Renderer* renderer) {
+    gallery.Nudge();
+    const bool changed = ui.Prepare();
+    ui.Draw();
+    SDL_RenderPresent(renderer);
+    return changed;
+}
+
+void BareFrame(SDL_Renderer* renderer, int i) {
+    SDL_SetRenderDrawColor(renderer, Uint8(30 + (i & 1)), 36, 48, 255);
+    SDL_RenderClear(renderer);
+    SDL_RenderPresent(renderer);
+}
+
+struct GalleryRenderer {
+    explicit GalleryRenderer(GalleryWithTray& gallery)
+        : ui(target.renderer,
+             [&gallery](std::string_view id) { return gallery.assets.Picture(id); }) {
+        ui.SetBudgeted(false);
+        ui.SetClearColor(Color::FromBytes(30, 36, 48));
+        ui.InstallTextMeasure();
+        // The first frame uploads every picture and lays out every label: not measured.
+        ui.Prepare();
+        ui.Draw();
+        // RENDER_BENCH_SHOT=<file.png> keeps the picture, to see what is being measured.
+        if (const char* shot = std::getenv("RENDER_BENCH_SHOT"); shot && *shot)
+            SavePng(FromSurface(target.surface), shot);
+    }
+    SoftwareSurface target;
+    UiRenderer ui;
+};
+
+void BM_GalleryFrame(benchmark::State& state) {
+    GalleryWithTray& gallery = Gallery();
+    if (!gallery.ready) {
+        state.SkipWithError("the gallery with its tray could not be built");
+        return;
+    }
+    GalleryRenderer r(gallery);
+    for (auto _ : state) {
+        if (!GalleryFrame(gallery, r.ui, r.target.renderer)) {
+            state.SkipWithError("a frame was not seen as changed");
+            break;
+        }
+    }
+    state.counters["sprite_textures"] = double(r.ui.Sprites().TextureCount());
+}
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
+
+void BM_BareClearPresent(benchmark::State& state) {
+    SoftwareSurface target;
+    int i = 0;
+    for (auto _ : state) BareFrame(target.renderer, i++);
+}
+BENCHMARK(BM_BareClearPresent)->Unit(benchmark::kMillisecond);
+
+// Both frames in turn under the same conditions; the counters give each one's mean time and
+// their ratio (goal: ratio <= 2, gallery_ms < 8).
+void BM_GalleryAgainstBare(benchmark::State& state) {
+    GalleryWithTray& gallery = Gallery();
+    if (!gallery.ready) {
+        state.SkipWithError("the gallery with its tray could not be built");
+        return;
+    }
+    GalleryRenderer r(gallery);
+    SoftwareSurface bare;
+    using Clock = std::chrono::steady_clock;
+    Clock::duration galleryTime{}, bareTime{};
+    int i = 0;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        GalleryFrame(gallery, r.ui, r.target.renderer);
+        const auto t1 = Clock::now();
+        BareFrame(bare.renderer, i++);
+        const auto t2 = Clock::now();
+        galleryTime += t1 - t0;
+        bareTime += t2 - t1;
+    }
+    const double n = double(state.iterations());
+    const double g = std::chrono::duration<double, std::milli>(galleryTime).count() / n;
+    const double b = std::chrono::duration<double, std::milli>(bareTime).count() / n;
+    state.counters["gallery_ms"] = g;
+    state.counters["bare_ms"] = b;
+    state.counters["ratio"] = b > 0 ? g / b : 0.0;
+}
+BENCHMARK(BM_GalleryAgainstBare)->Unit(benchmark::kMillisecond);
+
+}  // namespace
