@@ -13,10 +13,7 @@ namespace Achievements {
 using Corvex::Localisation::LocalisationManager;
 
 AchievementManager* AchievementManager::Instance() {
-    if (AchievementManager* live = instance.Get())
-        return live;
-    instance = Engine::FindFirstObjectOfType<AchievementManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void AchievementManager::Awake() {

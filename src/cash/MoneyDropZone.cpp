@@ -26,10 +26,7 @@ MoneyDropZone::MoneyDropZone(const MoneyDropZone& other)
       OnMoneyRemovedAction(other.OnMoneyRemovedAction) {}
 
 Engine::Ref<MoneyDropZone> MoneyDropZone::Instance() {
-    Engine::Ref<MoneyDropZone>& instance = Registered();
-    if (!instance)
-        instance = Engine::FindFirstObjectOfType<MoneyDropZone>();
-    return instance;
+    return Engine::FindCachedObjectOfType(Registered());
 }
 
 void MoneyDropZone::Awake() {

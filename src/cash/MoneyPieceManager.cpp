@@ -29,10 +29,7 @@ MoneyPieceManager::MoneyPieceManager(const MoneyPieceManager& other)
       canvas(other.canvas) {}
 
 Engine::Ref<MoneyPieceManager> MoneyPieceManager::Instance() {
-    Engine::Ref<MoneyPieceManager>& instance = Registered();
-    if (!instance)
-        instance = Engine::FindFirstObjectOfType<MoneyPieceManager>();
-    return instance;
+    return Engine::FindCachedObjectOfType(Registered());
 }
 
 void MoneyPieceManager::Awake() {

@@ -25,10 +25,7 @@ Wallet::Wallet(const Wallet& other)
       walletDropZone(other.walletDropZone) {}
 
 Engine::Ref<Wallet> Wallet::Instance() {
-    Engine::Ref<Wallet>& instance = Registered();
-    if (!instance)
-        instance = Engine::FindFirstObjectOfType<Wallet>();
-    return instance;
+    return Engine::FindCachedObjectOfType(Registered());
 }
 
 void Wallet::Awake() {

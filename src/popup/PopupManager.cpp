@@ -12,10 +12,7 @@ using Engine::Ref;
 namespace Tweens = Engine::UI::Tweens;
 
 PopupManager* PopupManager::Instance() {
-    if (PopupManager* live = instance.Get())
-        return live;
-    instance = Engine::FindFirstObjectOfType<PopupManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void PopupManager::Awake() {

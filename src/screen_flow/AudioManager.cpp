@@ -48,10 +48,7 @@ AudioLibrary AudioLibrary::LoadFromResources(const Art::SoundBank& bank, std::st
 }
 
 AudioManager* AudioManager::Instance() {
-    if (AudioManager* live = instance.Get())
-        return live;
-    instance = Engine::FindFirstObjectOfType<AudioManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void AudioManager::Awake() {

@@ -12,10 +12,7 @@ using Engine::Ref;
 using Engine::Task;
 
 ScreenFadeManager* ScreenFadeManager::Instance() {
-    if (ScreenFadeManager* live = instance.Get())
-        return live;
-    instance = Engine::FindFirstObjectOfType<ScreenFadeManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void ScreenFadeManager::Awake() {

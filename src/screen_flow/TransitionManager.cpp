@@ -28,10 +28,7 @@ CameraMovementManager& RequireCamera(const Ref<CameraMovementManager>& camera) {
 }  // namespace
 
 TransitionManager* TransitionManager::Instance() {
-    if (TransitionManager* live = instance.Get())
-        return live;
-    instance = Engine::FindFirstObjectOfType<TransitionManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void TransitionManager::Awake() {

@@ -6,11 +6,7 @@
 #include "localisation/LocalisationManager.h"
 
 GameManager* GameManager::Instance() {
-    if (!instance) {
-        if (auto* found = Engine::FindFirstObjectOfType<GameManager>())
-            instance = found;
-    }
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void GameManager::Awake() {

@@ -36,6 +36,17 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
     return out;
 }
 
+// The look-up behind a class-wide Instance accessor: the object registered in `cache` while
+// it lives, else the first active one among the loaded scenes, which is then kept in `cache`.
+// Null when there is none.
+template <typename T>
+T* FindCachedObjectOfType(Ref<T>& cache) {
+    if (T* live = cache.Get())
+        return live;
+    cache = FindFirstObjectOfType<T>();
+    return cache.Get();
+}
+
 // The first active object of that name among the loaded scenes (any depth), or null.
 SceneObject* FindObjectByName(std::string_view name);
 // The first active object with that tag, or null.
