@@ -12,20 +12,8 @@
 
 namespace Calendar::CalendarLinks {
 
-namespace {
-// The class-wide accessors hand out pointers or Refs; both read the same here.
-template <typename T>
-T* Raw(T* pointer) {
-    return pointer;
-}
-template <typename T>
-T* Raw(const Engine::Ref<T>& ref) {
-    return ref.Get();
-}
-}  // namespace
-
 void StartPaymentEvent(const PaymentEvents::PaymentEvent& paymentEvent) {
-    auto* payments = Raw(PaymentEvents::PaymentEventManager::Instance());
+    auto* payments = PaymentEvents::PaymentEventManager::Instance();
     if (payments == nullptr) {
         Engine::LogError("No payment event manager: the day's event cannot start.");
         return;
@@ -34,7 +22,7 @@ void StartPaymentEvent(const PaymentEvents::PaymentEvent& paymentEvent) {
 }
 
 void StartGroceryOrder() {
-    auto* order = Raw(PaymentEvents::GroceryOrderManager::Instance());
+    auto* order = PaymentEvents::GroceryOrderManager::Instance();
     if (order == nullptr) {
         Engine::LogError("No grocery order manager: the shopping cannot start.");
         return;
@@ -43,7 +31,7 @@ void StartGroceryOrder() {
 }
 
 bool ListenForPaymentEnd(std::function<void()> listener) {
-    auto* payments = Raw(PaymentEvents::PaymentEventManager::Instance());
+    auto* payments = PaymentEvents::PaymentEventManager::Instance();
     if (payments == nullptr)
         return false;
     payments->OnGameEnd.AddListener(std::move(listener));
@@ -51,7 +39,7 @@ bool ListenForPaymentEnd(std::function<void()> listener) {
 }
 
 Engine::Task<> TransitionToCalendar() {
-    auto* transitions = Raw(Valdrin::General::TransitionManager::Instance());
+    auto* transitions = Valdrin::General::TransitionManager::Instance();
     if (transitions == nullptr) {
         Engine::LogWarning("No transition manager: the calendar is shown where it is.");
         // Still not in the same frame: a payment tells the calendar before it books the cash

@@ -10,17 +10,6 @@
 
 namespace PaymentEvents {
 
-namespace {
-template <typename T>
-T* Raw(T* pointer) {
-    return pointer;
-}
-template <typename T>
-T* Raw(const Engine::Ref<T>& ref) {
-    return ref.Get();
-}
-}  // namespace
-
 GroceryOrderManager::GroceryOrderManager(const GroceryOrderManager& other)
     : Cloneable(other),
       groceryLibrary(other.groceryLibrary),
@@ -31,10 +20,7 @@ GroceryOrderManager::GroceryOrderManager(const GroceryOrderManager& other)
       totalPrice(other.totalPrice) {}
 
 GroceryOrderManager* GroceryOrderManager::Instance() {
-    if (auto* registered = instance.Get())
-        return registered;
-    instance = Engine::FindFirstObjectOfType<GroceryOrderManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void GroceryOrderManager::Awake() {
@@ -101,7 +87,7 @@ void GroceryOrderManager::StartGroceryOrder() {
         if (auto* cell = ref.Get())
             cell->ResetCount();
     }
-    if (auto* transitions = Raw(Valdrin::General::TransitionManager::Instance()))
+    if (auto* transitions = Valdrin::General::TransitionManager::Instance())
         StartTask(transitions->Transition(Valdrin::General::PanelTag::ORDER_MINIGAME, false));
     else
         Engine::LogWarning("No transition manager: the order screen is not brought in.");

@@ -30,16 +30,6 @@ using Valdrin::General::PanelTag;
 
 namespace {
 
-// The class-wide accessors of the other parts hand out pointers or Refs; both read the same.
-template <typename T>
-T* Raw(T* pointer) {
-    return pointer;
-}
-template <typename T>
-T* Raw(const Engine::Ref<T>& ref) {
-    return ref.Get();
-}
-
 Money::MoneyBreakdown PlayerCash() {
     const auto cash = Player::GetMoneyBreakdown();
     return cash ? *cash : Money::MoneyBreakdown(0);
@@ -55,10 +45,7 @@ PaymentEventManager::PaymentEventManager(const PaymentEventManager& other)
       payButton(other.payButton) {}
 
 PaymentEventManager* PaymentEventManager::Instance() {
-    if (auto* registered = instance.Get())
-        return registered;
-    instance = Engine::FindFirstObjectOfType<PaymentEventManager>();
-    return instance.Get();
+    return Engine::FindCachedObjectOfType(instance);
 }
 
 void PaymentEventManager::OnDisable() {
@@ -119,7 +106,7 @@ Engine::Task<> PaymentEventManager::RunEvent(PaymentEvent paymentEvent) {
         Engine::LogError(std::string("The payment screen did not come in: ") + error.what());
     }
 
-    if (auto* pieces = Raw(Money::MoneyPieceManager::Instance())) {
+    if (auto* pieces = Money::MoneyPieceManager::Instance().Get()) {
         pieces->ShowMoney(
             Valdrin::General::ShowMoneyInfo(Valdrin::General::Position::WALLET, PlayerCash()));
     }
@@ -132,7 +119,7 @@ Engine::Task<> PaymentEventManager::RunEvent(PaymentEvent paymentEvent) {
 }
 
 Engine::Task<> PaymentEventManager::ShowPanel(PanelTag panelTag) {
-    auto* transitions = Raw(Valdrin::General::TransitionManager::Instance());
+    auto* transitions = Valdrin::General::TransitionManager::Instance();
     if (transitions == nullptr) {
         Engine::LogWarning("No transition manager: the payment screen is shown where it is.");
         co_return;
@@ -188,11 +175,11 @@ void PaymentEventManager::GiveChange(float amount) {
         Engine::LogError("No money manager to give the change with.");
         change = std::make_shared<Money::MoneyBreakdown>(0);
     }
-    auto* wallet = Raw(Money::Wallet::Instance());
+    auto* wallet = Money::Wallet::Instance().Get();
     // Read before anything is cleared: ShowMoney empties the wallet first.
     const Money::MoneyBreakdown kept =
         wallet != nullptr ? wallet->GetBreakdown() : Money::MoneyBreakdown(0);
-    if (auto* pieces = Raw(Money::MoneyPieceManager::Instance())) {
+    if (auto* pieces = Money::MoneyPieceManager::Instance().Get()) {
         pieces->ShowMoney(
             Valdrin::General::ShowMoneyInfo(Valdrin::General::Position::WALLET, *change + kept));
     }
@@ -210,7 +197,7 @@ void PaymentEventManager::OnEventEnd(std::int32_t score) {
     } else if (score == 1) {
         AudioManager::PlayAudio(AudioTag::CORRECT);
     }
-    if (auto* achievements = Raw(Achievements::AchievementManager::Instance()))
+    if (auto* achievements = Achievements::AchievementManager::Instance())
         achievements->CheckAchievements();
     Analytics::AnalyticsManager::SendAnalytics(eventType, score, costInCents);
 }
@@ -246,7 +233,7 @@ void PaymentEventManager::Close() {
     const bool unpaid = closesUnpaid;
     OnGameEnd.Invoke();
 
-    auto* wallet = Raw(Money::Wallet::Instance());
+    auto* wallet = Money::Wallet::Instance().Get();
     auto* zone = DropZone();
     Money::MoneyBreakdown cash =
         wallet != nullptr ? wallet->GetBreakdown() : Money::MoneyBreakdown(0);
@@ -257,7 +244,7 @@ void PaymentEventManager::Close() {
     Player::ChangeMoneyBreakdown(std::make_shared<Money::MoneyBreakdown>(std::move(cash)));
 
     SetPayButtonShown(false);
-    if (auto* pieces = Raw(Money::MoneyPieceManager::Instance()))
+    if (auto* pieces = Money::MoneyPieceManager::Instance().Get())
         pieces->HideAllMoney();
     SaveManager::SaveGame();
     closesUnpaid = false;
@@ -289,7 +276,7 @@ bool PaymentEventManager::IsOptionalEvent(const PaymentEvent& paymentEvent) {
 Money::MoneyDropZone* PaymentEventManager::DropZone() const {
     if (auto* zone = moneyDropZone.Get())
         return zone;
-    return Raw(Money::MoneyDropZone::Instance());
+    return Money::MoneyDropZone::Instance().Get();
 }
 
 }  // namespace PaymentEvents
