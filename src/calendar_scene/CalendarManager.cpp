@@ -203,19 +203,13 @@ Engine::Task<> CalendarManager::ProgressToNextEvent() {
 }
 
 void CalendarManager::UpdateDayStates() {
-    const int c = FirstColumn();
-    for (int d = 0; d < currentDayOfMonth; ++d) {
-        if (DayContainer* cell = ContainerAt(c + d))
-            cell->DayPassed();
-    }
-    if (DayContainer* current = ContainerAt(c + currentDayOfMonth))
-        current->SetAsCurrentDay();
+    UpdateAllDayStates();
     if (!IsCurrentDayValid())
         return;
     const auto kind = currentMonth.Days[currentDayOfMonth].PaymentEventType;
     if (kind == PaymentEvents::Type::NO_EVENT)
         return;
-    ShowEventPopup(eventLibrary.GetEventByType(kind), c + currentDayOfMonth);
+    ShowEventPopup(eventLibrary.GetEventByType(kind), FirstColumn() + currentDayOfMonth);
 }
 
 void CalendarManager::ShowEventPopup(const PaymentEvents::PaymentEvent& paymentEvent,
@@ -290,10 +284,8 @@ void CalendarManager::UpdateAllDayStates() {
 }
 
 int CalendarManager::GetContainerIndexForDayName(const std::string& dayName) {
-    static constexpr const char* columns[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
-                                              "Friday", "Saturday", "Sunday"};
     for (int i = 0; i < 7; ++i) {
-        if (dayName == columns[i])
+        if (dayName == WEEKDAY_COLUMNS[i])
             return i;
     }
     return 0;

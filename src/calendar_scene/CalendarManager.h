@@ -48,6 +48,9 @@ public:
     // marker on it, the month's spending back in the player. No popup is shown.
     void LoadSavedMonth(const Save& saveData);
 
+    // The weekday of each grid column, Monday first; the screen's headers show the same.
+    static constexpr const char* WEEKDAY_COLUMNS[7] = {
+        "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
     // The grid column of a weekday, Monday 0 to Sunday 6; 0 for any other name.
     static int GetContainerIndexForDayName(const std::string& dayName);
 

@@ -14,9 +14,6 @@ using Engine::SceneObject;
 using Engine::Vector2;
 using Engine::UI::RectTransform;
 
-constexpr const char* WEEKDAYS[CalendarScreen::COLUMNS] = {
-    "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday"};
-
 constexpr Engine::Color INK{0.09f, 0.12f, 0.18f, 1.0f};
 constexpr Engine::Color MARK{0.95f, 0.75f, 0.19f, 1.0f};
 // The sheet the month is printed on: the cells' white and grey read against it, and so do the
@@ -103,7 +100,8 @@ CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Lib
         const float width = 1.0f / CalendarScreen::COLUMNS;
         auto& header = Element(root.gameObject(), "WeekdayHeader" + std::to_string(column),
                                column * width, GRID_TOP, (column + 1) * width, HEADER_TOP);
-        Label(header, WEEKDAYS[column], 30, Engine::UI::TextAnchor::MiddleCenter);
+        Label(header, CalendarManager::WEEKDAY_COLUMNS[column], 30,
+              Engine::UI::TextAnchor::MiddleCenter);
         // Keeps the English name as its key and shows the translation.
         header.gameObject().AddComponent<LocalisationSimpleTextUI>();
     }
