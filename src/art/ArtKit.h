@@ -1,6 +1,8 @@
 #pragma once
-// Shared tools of the art drawings: the fonts they write with and a few drawing helpers
-// (metal shading, soft shadows, text that fits a width) used by several pictures.
+// Shared tools of the art drawings: the fonts they write with, a repeatable scatter of
+// details and a few drawing helpers (metal shading, soft shadows, text that fits a width)
+// used by several pictures.
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -11,6 +13,21 @@
 #include "engine/paint/Painter.h"
 
 namespace Art {
+
+// A fixed little generator so that scattered details (confetti, leaves, glows) land in
+// the same places on every run.
+class Scatter {
+public:
+    explicit Scatter(uint32_t seed) : state_(seed) {}
+    float Next() {  // [0, 1)
+        state_ = state_ * 1664525u + 1013904223u;
+        return float(state_ >> 8) / float(1u << 24);
+    }
+    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
+
+private:
+    uint32_t state_;
+};
 
 // Opens DejaVu Sans (regular and bold) at the sizes asked for and keeps them open. When the
 // font is not installed the error is logged once and Get returns null: pictures are then

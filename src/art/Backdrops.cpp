@@ -11,7 +11,6 @@
 namespace Art::Drawings {
 
 using namespace Engine;
-using Scenery::Scatter;
 
 namespace {
 

@@ -18,20 +18,6 @@ namespace {
 
 constexpr float kPi = std::numbers::pi_v<float>;
 
-// A fixed little generator so that confetti lands in the same places on every run.
-class Scatter {
-public:
-    explicit Scatter(uint32_t seed) : state_(seed) {}
-    float Next() {  // [0, 1)
-        state_ = state_ * 1664525u + 1013904223u;
-        return float(state_ >> 8) / float(1u << 24);
-    }
-    float Range(float lo, float hi) { return lo + (hi - lo) * Next(); }
-
-private:
-    uint32_t state_;
-};
-
 const std::array<PaintColor, 6> kConfetti{PaintColor::Hex(0xE53935), PaintColor::Hex(0x1E88E5),
                                           PaintColor::Hex(0x43A047), PaintColor::Hex(0xFDD835),
                                           PaintColor::Hex(0x8E24AA), PaintColor::Hex(0xFB8C00)};
