@@ -68,6 +68,7 @@ SpriteTextures::~SpriteTextures() {
 }
 
 void SpriteTextures::Clear() {
+    ++generation_;
     for (auto& [id, e] : entries_) {
         for (SDL_Texture* t : e.levels) {
             if (t)

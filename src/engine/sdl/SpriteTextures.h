@@ -10,6 +10,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -61,6 +62,9 @@ public:
 
     // Drops every texture (after the renderer lost them, or to free memory).
     void Clear();
+    // Changes whenever textures handed out may have been destroyed, so that whoever keeps
+    // something made from them knows to let it go.
+    std::uint64_t Generation() const { return generation_; }
     size_t TextureCount() const;
 
 private:
@@ -82,6 +86,7 @@ private:
     bool preparedThisFrame_ = false;
     bool asked_ = false;
     bool zeroBudget_ = false;
+    std::uint64_t generation_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
 };
 

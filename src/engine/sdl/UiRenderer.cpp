@@ -28,6 +28,8 @@ namespace {
 constexpr int WORLD_GRID = 8;          // cells per side of a projected world canvas
 constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
 constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
+constexpr std::int64_t SCALED_KEEP_FRAMES = 60;
+constexpr int MAX_SCALED_SIDE = 4096;
 
 SDL_Color ToSdl(const Color& c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
@@ -104,6 +106,11 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
     premultiplied_ = SDL_ComposeCustomBlendMode(
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+    SDL_RendererInfo info{};
+    cacheScaled_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+                   (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
+                   (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    spriteGeneration_ = sprites_.Generation();
 }
 
 UiRenderer::~UiRenderer() {
@@ -117,6 +124,72 @@ UiRenderer::~UiRenderer() {
         if (t.texture)
             SDL_DestroyTexture(t.texture);
     }
+    DropScaledCopies();
+}
+
+void UiRenderer::DropScaledCopiesOf(SDL_Texture* texture) {
+    for (auto it = scaled_.lower_bound(ScaledKey{texture});
+         it != scaled_.end() && it->first.texture == texture;) {
+        if (it->second.texture)
+            SDL_DestroyTexture(it->second.texture);
+        it = scaled_.erase(it);
+    }
+}
+
+size_t UiRenderer::ScaledCopyCount() const {
+    return size_t(std::count_if(scaled_.begin(), scaled_.end(),
+                                [](const auto& entry) { return entry.second.texture != nullptr; }));
+}
+
+void UiRenderer::DropScaledCopies() {
+    for (auto& [key, copy] : scaled_) {
+        if (copy.texture)
+            SDL_DestroyTexture(copy.texture);
+    }
+    scaled_.clear();
+}
+
+SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width,
+                                   int height) {
+    if (!cacheScaled_ || (src.w == width && src.h == height) || width <= 0 || height <= 0 ||
+        width > MAX_SCALED_SIDE || height > MAX_SCALED_SIDE)
+        return nullptr;
+    const ScaledKey key{texture, src.x, src.y, src.w, src.h, width, height};
+    auto [it, inserted] = scaled_.try_emplace(key);
+    ScaledCopy& copy = it->second;
+    if (copy.texture == nullptr) {
+        // Only a size drawn in two frames running is kept: a picture growing or shrinking
+        // in an animation would otherwise make a copy per frame that is never used again.
+        const bool seenJustBefore = !inserted && copy.lastUsed >= frame_ - 1;
+        copy.lastUsed = frame_;
+        if (!seenJustBefore)
+            return nullptr;
+        Uint32 format = 0;
+        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
+        SDL_Texture* made =
+            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
+        if (made == nullptr)
+            return nullptr;
+        // The same filtering the renderer applies when it draws the picture scaled, done once:
+        // drawing the copy unscaled then gives the same pixels.
+        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
+        SDL_ScaleMode scale = SDL_ScaleModeLinear;
+        SDL_GetTextureBlendMode(texture, &blend);
+        SDL_GetTextureScaleMode(texture, &scale);
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, made);
+        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+        SDL_SetTextureColorMod(texture, 255, 255, 255);
+        SDL_SetTextureAlphaMod(texture, 255);
+        SDL_RenderCopy(renderer_, texture, &src, nullptr);
+        SDL_SetTextureBlendMode(texture, blend);
+        SDL_SetRenderTarget(renderer_, previous);
+        SDL_SetTextureBlendMode(made, blend);
+        SDL_SetTextureScaleMode(made, scale);
+        copy.texture = made;
+    }
+    copy.lastUsed = frame_;
+    return copy.texture;
 }
 
 void UiRenderer::InstallTextMeasure() {
@@ -137,6 +210,10 @@ void UiRenderer::InstallTextMeasure() {
 
 bool UiRenderer::Prepare() {
     ++frame_;
+    if (sprites_.Generation() != spriteGeneration_) {
+        spriteGeneration_ = sprites_.Generation();
+        DropScaledCopies();
+    }
     // The very first frame shows at once, without waiting for any picture.
     sprites_.BeginFrame(firstPrepare_);
     firstPrepare_ = false;
@@ -501,9 +578,21 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
 void UiRenderer::EvictUnused() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
-            if (it->second.texture)
+            if (it->second.texture) {
+                DropScaledCopiesOf(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
+            }
             it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        const ScaledCopy& copy = it->second;
+        if (frame_ - copy.lastUsed > (copy.texture ? SCALED_KEEP_FRAMES : 1)) {
+            if (copy.texture)
+                SDL_DestroyTexture(copy.texture);
+            it = scaled_.erase(it);
         } else {
             ++it;
         }
@@ -559,7 +648,10 @@ void UiRenderer::Draw() {
                     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
                     const SDL_Color c = q[0].color;
                     if (cmd.texture == nullptr) {
-                        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+                        // Blending an opaque colour gives the colour itself; a software
+                        // renderer fills without blending many times faster.
+                        SDL_SetRenderDrawBlendMode(
+                            renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
                         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
                         SDL_RenderFillRectF(renderer_, &dst);
                         break;
@@ -578,6 +670,21 @@ void UiRenderer::Draw() {
                         flip |= SDL_FLIP_HORIZONTAL;
                     if (q[0].position.y < q[1].position.y)
                         flip |= SDL_FLIP_VERTICAL;
+                    // Unflipped pictures take the plain copy: a software renderer sends
+                    // every "Ex" copy through its rotation code, even at no angle.
+                    if (flip == SDL_FLIP_NONE) {
+                        SDL_Texture* drawn = cmd.texture;
+                        SDL_Rect from = src;
+                        if (SDL_Texture* scaled =
+                                ScaledFor(cmd.texture, src, int(dst.w), int(dst.h))) {
+                            drawn = scaled;
+                            from = {0, 0, int(dst.w), int(dst.h)};
+                        }
+                        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+                        SDL_SetTextureAlphaMod(drawn, c.a);
+                        SDL_RenderCopyF(renderer_, drawn, &from, &dst);
+                        break;
+                    }
                     SDL_SetTextureColorMod(cmd.texture, c.r, c.g, c.b);
                     SDL_SetTextureAlphaMod(cmd.texture, c.a);
                     SDL_RenderCopyExF(renderer_, cmd.texture, &src, &dst, 0.0, nullptr,

@@ -58,6 +58,8 @@ public:
     SpriteTextures& Sprites() { return sprites_; }
     FontLibrary& Fonts() { return fonts_; }
     size_t TextTextureCount() const { return texts_.size(); }
+    // Pictures kept ready scaled to the size they are drawn at (software renderers only).
+    size_t ScaledCopyCount() const;
 
     // Lets the UI toolkit measure labels with the real font (restored on destruction).
     void InstallTextMeasure();
@@ -84,6 +86,18 @@ private:
     };
     // Where a canvas's world points land in the current target's pixels.
     struct Projection;
+    // A picture (or part of one) already scaled to the size it is drawn at. A software
+    // renderer otherwise filters every scaled picture again in every frame it is drawn.
+    struct ScaledKey {
+        SDL_Texture* texture = nullptr;
+        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
+        int width = 0, height = 0;
+        auto operator<=>(const ScaledKey&) const = default;
+    };
+    struct ScaledCopy {
+        SDL_Texture* texture = nullptr;  // null: seen once, not made yet
+        std::int64_t lastUsed = 0;
+    };
 
     void PrepareItem(const UI::DrawItem& item, const Projection& projection);
     void PrepareImage(const UI::Image& image, const UI::DrawItem& item,
@@ -93,6 +107,10 @@ private:
                             const std::vector<const UI::DrawItem*>& items);
     TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
     void EvictUnused();
+    // The picture's part scaled to width x height, or null to draw it scaled as it is.
+    SDL_Texture* ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    void DropScaledCopies();
+    void DropScaledCopiesOf(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
@@ -105,6 +123,9 @@ private:
     bool drawnOnce_ = false;
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::int32_t, WorldTarget> worldTargets_;
+    std::map<ScaledKey, ScaledCopy> scaled_;
+    bool cacheScaled_ = false;  // a software renderer with target textures
+    std::uint64_t spriteGeneration_ = 0;
     bool measureInstalled_ = false;
     bool firstPrepare_ = true;
     SDL_BlendMode premultiplied_ = SDL_BLENDMODE_BLEND;

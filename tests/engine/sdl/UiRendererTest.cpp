@@ -151,6 +151,39 @@ TEST_F(UiRendererTest, AHorizontalFillShowsItsShare) {
     EXPECT_EQ(At(p, -10, 0), BLACK);
 }
 
+// Scaled pictures are kept scaled once their size holds for two frames; the kept copy must
+// give exactly the pixels of drawing the picture scaled, wherever it lies (partly off the
+// picture, tinted, faded, cut by a fill), and must not outlive the textures it came from.
+TEST_F(UiRendererTest, ScaledPicturesLookTheSameOnceKeptScaled) {
+    RgbaImage ramp(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x)
+            ramp.Set(x, y, {uint8_t(x * 4), uint8_t(y * 8), uint8_t(255 - x * 2), uint8_t(x * 4)});
+    pictures["ramp"] = std::make_unique<RgbaImage>(ramp);
+    Canvas& canvas = Overlay();
+    AddImage(canvas.gameObject(), {0, 0}, {W, H}, Color(0.2f, 0.4f, 0.6f, 1.0f));
+    AddImage(canvas.gameObject(), {-50, 30}, {101, 37}, Color::White(), "ramp");
+    AddImage(canvas.gameObject(), {60, 30}, {101, 37}, Color(1.0f, 0.5f, 0.8f, 0.6f), "ramp");
+    AddImage(canvas.gameObject(), {W / 2.0f - 10, -40}, {90, 70}, Color::White(), "ramp");
+    Image& cut = AddImage(canvas.gameObject(), {0, -70}, {150, 50}, Color::White(), "ramp");
+    cut.type = ImageType::Filled;
+    cut.fillMethod = FillMethod::Horizontal;
+    cut.fillAmount = 0.6f;
+    const RgbaImage first = Draw();
+    for (int frame = 0; frame < 3; ++frame) {
+        ui.Invalidate();
+        const RgbaImage again = Draw();
+        ASSERT_EQ(again.Pixels(), first.Pixels()) << "frame " << frame;
+    }
+    EXPECT_EQ(ui.ScaledCopyCount(), 3u);  // the two of one size share a copy
+
+    // New pictures after the textures were dropped are drawn, not the kept copies.
+    pictures["ramp"] = std::make_unique<RgbaImage>(Solid(64, 32, {255, 0, 0, 255}));
+    ui.Sprites().Clear();
+    Draw();
+    EXPECT_EQ(At(Draw(), -50, 30), RED);
+}
+
 TEST_F(UiRendererTest, AnUnknownSpriteDrawsNothing) {
     Canvas& canvas = Overlay();
     AddImage(canvas.gameObject(), {0, 0}, {40, 40}, Color::White(), "missing");
