@@ -17,17 +17,9 @@ using namespace Engine::UI;
 constexpr float kWidth = 900.0f;
 constexpr float kEntryHeight = 76.0f;
 
-RectTransform& Element(const std::string& name, SceneObject& parent, Vector2 size,
-                       Vector2 position = {}) {
-    RectTransform& rt = CreateUIObject(name, &parent);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
-
 Text& Label(const std::string& name, SceneObject& parent, Vector2 size, Vector2 position,
             int fontSize) {
-    Text& t = Element(name, parent, size, position).gameObject().AddComponent<Text>();
+    Text& t = CreateSizedUIObject(name, parent, size, position).gameObject().AddComponent<Text>();
     t.fontSize = fontSize;
     t.alignment = TextAnchor::MiddleLeft;
     t.color = Color(0.12f, 0.14f, 0.2f, 1.0f);
@@ -40,7 +32,8 @@ AchievementPresentationManager& BuildAchievementsView(
     SceneObject& parent, std::shared_ptr<const AchievementLibrary> library) {
     const float entries = library ? static_cast<float>(library->Achievements.size()) : 0.0f;
     const float listHeight = entries * (kEntryHeight + 6.0f);
-    RectTransform& view = Element("AchievementsView", parent, {kWidth + 40, listHeight + 120});
+    RectTransform& view =
+        CreateSizedUIObject("AchievementsView", parent, {kWidth + 40, listHeight + 120});
     SceneObject& viewObj = view.gameObject();
     viewObj.SetActive(false);  // wired before it wakes
     viewObj.AddComponent<Image>().color = Color(0.97f, 0.96f, 0.92f, 0.96f);
@@ -51,8 +44,8 @@ AchievementPresentationManager& BuildAchievementsView(
     viewObj.Find("Title")->AddComponent<LocalisationSimpleTextUI>();
 
     // Closing hides the view; the menu opens it again by activating it.
-    RectTransform& close =
-        Element("CloseButton", viewObj, {160, 56}, {kWidth / 2 - 70, listHeight / 2 + 20});
+    RectTransform& close = CreateSizedUIObject("CloseButton", viewObj, {160, 56},
+                                               {kWidth / 2 - 70, listHeight / 2 + 20});
     close.gameObject().AddComponent<Image>().color = Color(0.2f, 0.55f, 0.35f, 1.0f);
     Button& closeButton = close.gameObject().AddComponent<Button>();
     Text& closeLabel = Label("Label", close.gameObject(), {160, 56}, {}, 26);
@@ -66,18 +59,20 @@ AchievementPresentationManager& BuildAchievementsView(
             v->SetActive(false);
     });
 
-    RectTransform& list = Element("AchievementList", viewObj, {kWidth, listHeight}, {0, -30});
+    RectTransform& list =
+        CreateSizedUIObject("AchievementList", viewObj, {kWidth, listHeight}, {0, -30});
     VerticalLayoutGroup& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
     layout.spacing = 6;
     layout.childForceExpandHeight = false;
 
     // Entry: a frame, the icon on its left, the name and the description beside it.
-    RectTransform& entry = Element("AchievementEntryTemplate", viewObj, {kWidth, kEntryHeight});
+    RectTransform& entry =
+        CreateSizedUIObject("AchievementEntryTemplate", viewObj, {kWidth, kEntryHeight});
     SceneObject& entryObj = entry.gameObject();
     entryObj.AddComponent<Image>().color = Color(1, 1, 1, 0.7f);
     entryObj.AddComponent<LayoutElement>().preferredHeight = kEntryHeight;
-    Element("Icon", entryObj, {kEntryHeight - 12, kEntryHeight - 12},
-            {-kWidth / 2 + kEntryHeight / 2, 0})
+    CreateSizedUIObject("Icon", entryObj, {kEntryHeight - 12, kEntryHeight - 12},
+                        {-kWidth / 2 + kEntryHeight / 2, 0})
         .gameObject()
         .AddComponent<Image>()
         .preserveAspect = true;

@@ -12,6 +12,7 @@ namespace Calendar {
 namespace {
 using Engine::SceneObject;
 using Engine::Vector2;
+using Engine::UI::CreateStretchedUIObject;
 using Engine::UI::RectTransform;
 
 constexpr Engine::Color INK{0.09f, 0.12f, 0.18f, 1.0f};
@@ -19,18 +20,6 @@ constexpr Engine::Color MARK{0.95f, 0.75f, 0.19f, 1.0f};
 // The sheet the month is printed on: the cells' white and grey read against it, and so do the
 // dark headers and balance, whatever the scene shows behind the screen.
 constexpr Engine::Color SHEET{0.80f, 0.83f, 0.88f, 1.0f};
-
-// An element placed by fractions of the parent's rectangle: (x0, y0) lower left, (x1, y1)
-// upper right.
-RectTransform& Element(SceneObject& parent, std::string name, float x0, float y0, float x1,
-                       float y1) {
-    auto& object = Engine::CreateObject(std::move(name), &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchors({x0, y0}, {x1, y1});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    return rect;
-}
 
 Engine::UI::Text& Label(RectTransform& rect, std::string text, int fontSize,
                         Engine::UI::TextAnchor alignment) {
@@ -56,23 +45,27 @@ DayContainer& MakeCell(SceneObject& grid, int index) {
     const float height = 1.0f / CalendarScreen::ROWS;
     const float x0 = column * width + CELL_GAP;
     const float y1 = 1.0f - row * height - CELL_GAP;
-    auto& rect = Element(grid, "Day" + std::to_string(index), x0, y1 - height + 2 * CELL_GAP,
-                         x0 + width - 2 * CELL_GAP, y1);
+    auto& rect =
+        CreateStretchedUIObject("Day" + std::to_string(index), grid,
+                                {x0, y1 - height + 2 * CELL_GAP}, {x0 + width - 2 * CELL_GAP, y1});
     auto& background = rect.gameObject().AddComponent<Engine::UI::Image>();
     auto& button = rect.gameObject().AddComponent<Engine::UI::Button>();
     button.targetGraphic = &background;
     // The background's tint is the cell's look; the button's state colours would hide it.
     button.transition = Engine::UI::Transition::None;
 
-    auto& mark = Element(rect.gameObject(), "CurrentDayMark", 0.0f, 0.0f, 1.0f, 0.08f);
+    auto& mark =
+        CreateStretchedUIObject("CurrentDayMark", rect.gameObject(), {0.0f, 0.0f}, {1.0f, 0.08f});
     auto& markImage = mark.gameObject().AddComponent<Engine::UI::Image>();
     markImage.color = MARK;
     markImage.raycastTarget = false;
 
-    auto& number = Element(rect.gameObject(), "Number", 0.06f, 0.55f, 0.5f, 0.95f);
+    auto& number =
+        CreateStretchedUIObject("Number", rect.gameObject(), {0.06f, 0.55f}, {0.5f, 0.95f});
     auto& text = Label(number, "", 28, Engine::UI::TextAnchor::UpperLeft);
 
-    auto& icon = Element(rect.gameObject(), "EventIcon", 0.35f, 0.12f, 0.95f, 0.85f);
+    auto& icon =
+        CreateStretchedUIObject("EventIcon", rect.gameObject(), {0.35f, 0.12f}, {0.95f, 0.85f});
     auto& iconImage = icon.gameObject().AddComponent<Engine::UI::Image>();
     iconImage.preserveAspect = true;
     iconImage.raycastTarget = false;
@@ -91,22 +84,24 @@ DayContainer& MakeCell(SceneObject& grid, int index) {
 
 CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Library eventLibrary) {
     CalendarScreen screen;
-    auto& root = Element(parent, "CalendarScreen", 0.0f, 0.0f, 1.0f, 1.0f);
+    auto& root = CreateStretchedUIObject("CalendarScreen", parent);
     auto& sheet = root.gameObject().AddComponent<Engine::UI::Image>();
     sheet.color = SHEET;
     sheet.raycastTarget = false;
 
     for (int column = 0; column < CalendarScreen::COLUMNS; ++column) {
         const float width = 1.0f / CalendarScreen::COLUMNS;
-        auto& header = Element(root.gameObject(), "WeekdayHeader" + std::to_string(column),
-                               column * width, GRID_TOP, (column + 1) * width, HEADER_TOP);
+        auto& header =
+            CreateStretchedUIObject("WeekdayHeader" + std::to_string(column), root.gameObject(),
+                                    {column * width, GRID_TOP}, {(column + 1) * width, HEADER_TOP});
         Label(header, CalendarManager::WEEKDAY_COLUMNS[column], 30,
               Engine::UI::TextAnchor::MiddleCenter);
         // Keeps the English name as its key and shows the translation.
         header.gameObject().AddComponent<LocalisationSimpleTextUI>();
     }
 
-    auto& grid = Element(root.gameObject(), "CalendarGrid", 0.0f, GRID_BOTTOM, 1.0f, GRID_TOP);
+    auto& grid = CreateStretchedUIObject("CalendarGrid", root.gameObject(), {0.0f, GRID_BOTTOM},
+                                         {1.0f, GRID_TOP});
     std::vector<Engine::Ref<DayContainer>> cells;
     cells.reserve(CalendarScreen::CELLS);
     for (int i = 0; i < CalendarScreen::CELLS; ++i)
@@ -115,8 +110,8 @@ CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Lib
     // The marker is drawn above the cells and lets presses through to them.
     const float width = 1.0f / CalendarScreen::COLUMNS;
     const float height = 1.0f / CalendarScreen::ROWS;
-    auto& markerRect =
-        Element(grid.gameObject(), "CalendarMarker", 0.0f, 1.0f - height, width, 1.0f);
+    auto& markerRect = CreateStretchedUIObject("CalendarMarker", grid.gameObject(),
+                                               {0.0f, 1.0f - height}, {width, 1.0f});
     markerRect.SetPivot({0.5f, 0.5f});
     auto& markerImage = markerRect.gameObject().AddComponent<Engine::UI::Image>();
     markerImage.sprite = "calendar_marker";
@@ -124,8 +119,8 @@ CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Lib
     markerImage.raycastTarget = false;
     screen.marker = &markerRect.gameObject().AddComponent<CalendarMarker>();
 
-    auto& balanceRect =
-        Element(root.gameObject(), "Balance", 0.55f, 0.01f, 0.97f, GRID_BOTTOM - 0.01f);
+    auto& balanceRect = CreateStretchedUIObject("Balance", root.gameObject(), {0.55f, 0.01f},
+                                                {0.97f, GRID_BOTTOM - 0.01f});
     auto& balanceText = Label(balanceRect, "", 40, Engine::UI::TextAnchor::MiddleRight);
     screen.balance = &balanceRect.gameObject().AddComponent<WalletBalanceViewer>();
     screen.balance->text = &balanceText;

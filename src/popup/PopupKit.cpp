@@ -13,23 +13,9 @@ namespace {
 using namespace Engine;
 using namespace Engine::UI;
 
-RectTransform& Element(const std::string& name, SceneObject& parent, Vector2 size,
-                       Vector2 position = {}) {
-    RectTransform& rt = CreateUIObject(name, &parent);
-    rt.SetSizeDelta(size);
-    rt.SetAnchoredPosition(position);
-    return rt;
-}
-
-void Stretch(RectTransform& rt) {
-    rt.SetAnchors({0, 0}, {1, 1});
-    rt.SetSizeDelta({0, 0});
-    rt.SetAnchoredPosition({0, 0});
-}
-
 Text& Label(const std::string& name, SceneObject& parent, Vector2 size, Vector2 position,
             int fontSize, TextAnchor alignment) {
-    RectTransform& rt = Element(name, parent, size, position);
+    RectTransform& rt = CreateSizedUIObject(name, parent, size, position);
     Text& t = rt.gameObject().AddComponent<Text>();
     t.fontSize = fontSize;
     t.alignment = alignment;
@@ -44,19 +30,19 @@ struct ButtonParts {
 
 ButtonParts MakeButton(const std::string& name, SceneObject& parent, Vector2 size,
                        Vector2 position) {
-    RectTransform& rt = Element(name, parent, size, position);
+    RectTransform& rt = CreateSizedUIObject(name, parent, size, position);
     Image& background = rt.gameObject().AddComponent<Image>();
     background.color = Color(0.2f, 0.55f, 0.35f, 1.0f);
     Button& button = rt.gameObject().AddComponent<Button>();
     Text& label = Label("Label", rt.gameObject(), size, {}, 28, TextAnchor::MiddleCenter);
-    Stretch(label.rectTransform());
+    StretchOver(label.rectTransform());
     label.color = Color::White();
     return {&button, &label};
 }
 
 PopupContainer& MakeContainer(const std::string& name, SceneObject& parent, Vector2 size,
                               Vector2 position, int titleSize, int bodySize) {
-    RectTransform& panel = Element(name, parent, size, position);
+    RectTransform& panel = CreateSizedUIObject(name, parent, size, position);
     SceneObject& obj = panel.gameObject();
     Image& background = obj.AddComponent<Image>();
     background.color = Color(0.97f, 0.96f, 0.92f, 1.0f);
@@ -67,7 +53,8 @@ PopupContainer& MakeContainer(const std::string& name, SceneObject& parent, Vect
     container.titleText = Label("Title", obj, {w - 60, titleSize * 1.6f},
                                 {0, h / 2 - titleSize * 1.2f}, titleSize, TextAnchor::MiddleCenter);
 
-    RectTransform& content = Element("Content", obj, {w - 80, h - titleSize * 2.4f - 140}, {0, 10});
+    RectTransform& content =
+        CreateSizedUIObject("Content", obj, {w - 80, h - titleSize * 2.4f - 140}, {0, 10});
     VerticalLayoutGroup& list = content.gameObject().AddComponent<VerticalLayoutGroup>();
     list.spacing = 12;
     list.childAlignment = TextAnchor::UpperCenter;
@@ -81,10 +68,11 @@ PopupContainer& MakeContainer(const std::string& name, SceneObject& parent, Vect
     textItem.gameObject().SetActive(false);
     container.textTemplate = textItem.gameObject();
 
-    RectTransform& imageItem = Element("ImageItemTemplate", obj, {w - 80, h * 0.3f});
+    RectTransform& imageItem = CreateSizedUIObject("ImageItemTemplate", obj, {w - 80, h * 0.3f});
     imageItem.gameObject().AddComponent<Image>().color = Color(1, 1, 1, 0);  // frame
     imageItem.gameObject().AddComponent<LayoutElement>().preferredHeight = h * 0.3f;
-    RectTransform& picture = Element("Picture", imageItem.gameObject(), {h * 0.3f, h * 0.3f});
+    RectTransform& picture =
+        CreateSizedUIObject("Picture", imageItem.gameObject(), {h * 0.3f, h * 0.3f});
     picture.gameObject().AddComponent<Image>().preserveAspect = true;
     imageItem.gameObject().SetActive(false);
     container.imageTemplate = imageItem.gameObject();
@@ -104,7 +92,7 @@ PopupContainer& MakeContainer(const std::string& name, SceneObject& parent, Vect
 
 PopupLayer BuildPopupLayer(SceneObject& parent) {
     RectTransform& backdrop = CreateUIObject("PopupBackdrop", &parent);
-    Stretch(backdrop);
+    StretchOver(backdrop);
     Image& fade = backdrop.gameObject().AddComponent<Image>();
     fade.color = Color(0, 0, 0, 0);
 

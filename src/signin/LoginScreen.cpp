@@ -13,25 +13,15 @@ namespace SignIn {
 
 namespace {
 using Engine::SceneObject;
+using Engine::UI::CreateStretchedUIObject;
 using Engine::UI::RectTransform;
 
 constexpr Engine::Color PANEL{0.06f, 0.15f, 0.24f, 0.92f};
 constexpr Engine::Color FACE{0.18f, 0.63f, 0.43f, 1.0f};
 constexpr Engine::Color TEXT{0.96f, 0.97f, 0.98f, 1.0f};
 
-// An element placed by fractions of the parent's rectangle, lower left to upper right.
-RectTransform& Element(SceneObject& parent, std::string name, float x0, float y0, float x1,
-                       float y1) {
-    auto& object = Engine::CreateObject(std::move(name), &parent);
-    auto& rect = object.AddComponent<RectTransform>();
-    rect.SetAnchors({x0, y0}, {x1, y1});
-    rect.SetSizeDelta({0.0f, 0.0f});
-    rect.SetAnchoredPosition({0.0f, 0.0f});
-    return rect;
-}
-
 Engine::UI::Text& Label(SceneObject& parent, std::string name, std::string key, int fontSize) {
-    auto& rect = Element(parent, std::move(name), 0.0f, 0.0f, 1.0f, 1.0f);
+    auto& rect = CreateStretchedUIObject(std::move(name), parent);
     auto& label = rect.gameObject().AddComponent<Engine::UI::Text>();
     label.text = std::move(key);
     label.fontSize = fontSize;
@@ -45,7 +35,7 @@ Engine::UI::Text& Label(SceneObject& parent, std::string name, std::string key, 
 
 Engine::UI::Button& MakeButton(SceneObject& panel, std::string name, std::string key, float y0,
                                float y1) {
-    auto& rect = Element(panel, std::move(name), 0.3f, y0, 0.7f, y1);
+    auto& rect = CreateStretchedUIObject(std::move(name), panel, {0.3f, y0}, {0.7f, y1});
     auto& face = rect.gameObject().AddComponent<Engine::UI::Image>();
     face.color = FACE;
     auto& button = rect.gameObject().AddComponent<Engine::UI::Button>();
@@ -57,10 +47,10 @@ Engine::UI::Button& MakeButton(SceneObject& panel, std::string name, std::string
 
 LoginScreen BuildLoginScreen(SceneObject& parent, SceneObject* mainMenuPanel) {
     LoginScreen screen;
-    auto& panel = Element(parent, "OfflineStartPanel", 0.3f, 0.2f, 0.7f, 0.8f);
+    auto& panel = CreateStretchedUIObject("OfflineStartPanel", parent, {0.3f, 0.2f}, {0.7f, 0.8f});
     auto& backdrop = panel.gameObject().AddComponent<Engine::UI::Image>();
     backdrop.color = PANEL;
-    auto& title = Element(panel.gameObject(), "Title", 0.0f, 0.7f, 1.0f, 0.95f);
+    auto& title = CreateStretchedUIObject("Title", panel.gameObject(), {0.0f, 0.7f}, {1.0f, 0.95f});
     auto& titleLabel = title.gameObject().AddComponent<Engine::UI::Text>();
     titleLabel.text = "eurobudget";
     titleLabel.fontSize = 64;

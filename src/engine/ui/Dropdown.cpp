@@ -96,10 +96,7 @@ void Dropdown::Show() {
     SceneObject& root = canvas->RootCanvas().gameObject();
 
     // A transparent full-canvas blocker: a click beside the list closes it.
-    RectTransform& blocker = CreateUIObject("Blocker", &root);
-    blocker.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
-    blocker.SetSizeDelta({0.0f, 0.0f});
-    blocker.SetAnchoredPosition({0.0f, 0.0f});
+    RectTransform& blocker = CreateStretchedUIObject("Blocker", root);
     blocker.gameObject().AddComponent<Image>().color = Color::Clear();
     blocker.gameObject().AddComponent<Button>().onClick.AddListener([this] { Hide(); });
     blocker_ = &blocker.gameObject();

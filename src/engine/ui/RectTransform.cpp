@@ -280,6 +280,27 @@ RectTransform& CreateUIObject(std::string name, SceneObject* parent) {
     return object.AddComponent<RectTransform>();
 }
 
+RectTransform& CreateSizedUIObject(std::string name, SceneObject& parent, Vector2 size,
+                                   Vector2 position) {
+    RectTransform& rect = CreateUIObject(std::move(name), &parent);
+    rect.SetSizeDelta(size);
+    rect.SetAnchoredPosition(position);
+    return rect;
+}
+
+RectTransform& CreateStretchedUIObject(std::string name, SceneObject& parent, Vector2 anchorMin,
+                                       Vector2 anchorMax) {
+    RectTransform& rect = CreateUIObject(std::move(name), &parent);
+    StretchOver(rect, anchorMin, anchorMax);
+    return rect;
+}
+
+void StretchOver(RectTransform& rect, Vector2 anchorMin, Vector2 anchorMax) {
+    rect.SetAnchors(anchorMin, anchorMax);
+    rect.SetSizeDelta({0.0f, 0.0f});
+    rect.SetAnchoredPosition({0.0f, 0.0f});
+}
+
 namespace RectTransformUtility {
 
 namespace {

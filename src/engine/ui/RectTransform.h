@@ -156,6 +156,18 @@ private:
 
 // A new scene object with a RectTransform (the first component, so walkers find it fast).
 RectTransform& CreateUIObject(std::string name, SceneObject* parent = nullptr);
+// A new element of `size` whose centre lies `position` away from its parent's centre.
+RectTransform& CreateSizedUIObject(std::string name, SceneObject& parent, Vector2 size,
+                                   Vector2 position = {});
+// A new element covering the part of its parent between `anchorMin` (lower left) and
+// `anchorMax` (upper right), given as fractions of the parent's rectangle; see StretchOver.
+RectTransform& CreateStretchedUIObject(std::string name, SceneObject& parent,
+                                       Vector2 anchorMin = {0.0f, 0.0f},
+                                       Vector2 anchorMax = {1.0f, 1.0f});
+// Anchors the element to that part of its parent with no margin and no offset, so it follows
+// the parent's size; the defaults cover the whole parent.
+void StretchOver(RectTransform& rect, Vector2 anchorMin = {0.0f, 0.0f},
+                 Vector2 anchorMax = {1.0f, 1.0f});
 
 // Conversions between screen points and element rectangles. `camera` is the canvas's event
 // camera: null for a screen-space overlay canvas, whose world space is screen pixels.

@@ -115,6 +115,24 @@ TEST_F(RectTransformTest, ElementsFollowTheirAnchorsWhenTheParentResizes) {
     Engine::Screen::SetSize(kWidth, kHeight);
 }
 
+TEST_F(RectTransformTest, StretchedAndSizedElementsTakeTheirPlaceInTheParent) {
+    // The right three quarters of the panel's upper half, whatever the panel's size.
+    RectTransform& part =
+        CreateStretchedUIObject("Part", panel.gameObject(), {0.25f, 0.5f}, {1.0f, 1.0f});
+    EXPECT_EQ(part.GetRect().Size(), Vector2(300, 100));
+    ExpectNear(part.Position(), Vector3(Screen({50, 50})));
+    RectTransform& sized = CreateSizedUIObject("Sized", panel.gameObject(), {40, 20}, {30, -10});
+    EXPECT_EQ(sized.GetRect().Size(), Vector2(40, 20));
+    ExpectNear(sized.Position(), Vector3(Screen({30, -10})));
+    // Stretching an element placed before drops its size and offset.
+    StretchOver(sized);
+    EXPECT_EQ(sized.AnchoredPosition(), Vector2(0, 0));
+
+    panel.SetSizeDelta({600, 300});
+    EXPECT_EQ(part.GetRect().Size(), Vector2(450, 150));
+    EXPECT_EQ(sized.GetRect().Size(), Vector2(600, 300));
+}
+
 TEST_F(RectTransformTest, MovingTheTransformIsTakenOverAsTheAnchoredPosition) {
     RectTransform& slot = CreateUIObject("Slot", &panel.gameObject());
     slot.SetAnchors({0, 0}, {0, 0});
