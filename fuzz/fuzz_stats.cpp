@@ -6,42 +6,12 @@
 #include <cstdint>
 #include <exception>
 #include <optional>
-#include <set>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "RepeatedNames.h"
 #include "engine/core/Json.h"
 #include "player/Stats.h"
-
-namespace {
-
-bool HasRepeatedNames(std::string_view text) {
-    std::vector<std::set<std::string>> names;
-    bool repeated = false;
-    try {
-        (void)Engine::Json::Value::parse(
-            text.begin(), text.end(),
-            [&](int depth, nlohmann::json::parse_event_t event, Engine::Json::Value& parsed) {
-                auto d = static_cast<size_t>(depth);
-                if (event == nlohmann::json::parse_event_t::object_start) {
-                    if (names.size() <= d + 1)
-                        names.resize(d + 2);
-                    names[d + 1].clear();
-                } else if (event == nlohmann::json::parse_event_t::key) {
-                    if (names.size() <= d)
-                        names.resize(d + 1);
-                    if (!names[d].insert(parsed.get<std::string>()).second)
-                        repeated = true;
-                }
-                return true;
-            });
-    } catch (const std::exception&) {
-    }
-    return repeated;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -61,7 +31,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (stats->PayRentEvaluation.Attempts() != before + 1)
             __builtin_trap();
     }
-    if (!HasRepeatedNames(text)) {
+    if (!FuzzSupport::HasRepeatedNames(text)) {
         std::optional<std::string> tree;
         try {
             tree = Engine::Json::Dump(
