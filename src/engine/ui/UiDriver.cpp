@@ -62,7 +62,16 @@ void UiDriver::PressKey(Key key) {
     driver_.AdvanceFrame();
 }
 
-std::optional<Rect> UiDriver::ScreenRect(const SceneObject& element) {
+namespace {
+// An element as the screen sees it: its rectangle and its canvas's event camera (null for an
+// overlay). Absent when it is no element, lies on no canvas, or its canvas has no camera to
+// be seen through.
+struct OnScreen {
+    const RectTransform& rect;
+    const Camera* camera;
+};
+
+std::optional<OnScreen> LocateOnScreen(const SceneObject& element) {
     RectTransform* rt = RectTransform::Of(element);
     Canvas* canvas = FindCanvas(element);
     if (!rt || !canvas)
@@ -70,18 +79,22 @@ std::optional<Rect> UiDriver::ScreenRect(const SceneObject& element) {
     Camera* camera = canvas->EventCamera();
     if (canvas->EffectiveRenderMode() != RenderMode::ScreenSpaceOverlay && !camera)
         return std::nullopt;
-    return RectTransformUtility::ScreenRect(*rt, camera);
+    return OnScreen{*rt, camera};
+}
+}  // namespace
+
+std::optional<Rect> UiDriver::ScreenRect(const SceneObject& element) {
+    auto located = LocateOnScreen(element);
+    if (!located)
+        return std::nullopt;
+    return RectTransformUtility::ScreenRect(located->rect, located->camera);
 }
 
 std::optional<Vector2> UiDriver::ScreenCenter(const SceneObject& element) {
-    RectTransform* rt = RectTransform::Of(element);
-    Canvas* canvas = FindCanvas(element);
-    if (!rt || !canvas)
+    auto located = LocateOnScreen(element);
+    if (!located)
         return std::nullopt;
-    Camera* camera = canvas->EventCamera();
-    if (canvas->EffectiveRenderMode() != RenderMode::ScreenSpaceOverlay && !camera)
-        return std::nullopt;
-    return RectTransformUtility::WorldToScreenPoint(camera, rt->WorldCenter());
+    return RectTransformUtility::WorldToScreenPoint(located->camera, located->rect.WorldCenter());
 }
 
 SceneObject* UiDriver::Find(std::string_view objectName) {
