@@ -8,12 +8,14 @@
 //
 // Goals (release build): the gallery frame at most twice the bare frame, and under 8 ms.
 // BM_GalleryAgainstBare runs both in turn and reports their ratio as the counter "ratio".
+// The bare frame is a fill at memset speed; the gallery blends over a million picture pixels
+// through SDL's per-pixel blitter on top, so with a full redraw the ratio stays far above 2.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <array>
-#include <chrono>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -174,8 +176,8 @@ void BM_BareClearPresent(benchmark::State& state) {
 }
 BENCHMARK(BM_BareClearPresent)->Unit(benchmark::kMillisecond);
 
-// Both frames in turn under the same conditions; the counters give each one's mean time and
-// their ratio (goal: ratio <= 2, gallery_ms < 8).
+// Both frames in turn under the same conditions; the counters give each one's mean CPU time
+// in milliseconds and their ratio (goals: ratio <= 2, gallery_ms < 8).
 void BM_GalleryAgainstBare(benchmark::State& state) {
     GalleryWithTray& gallery = Gallery();
     if (!gallery.ready) {
@@ -184,21 +186,27 @@ void BM_GalleryAgainstBare(benchmark::State& state) {
     }
     GalleryRenderer r(gallery);
     SoftwareSurface bare;
-    using Clock = std::chrono::steady_clock;
-    Clock::duration galleryTime{}, bareTime{};
+    // Thread CPU time, like the benchmarks' own CPU column: a loaded machine does not skew
+    // the ratio.
+    auto now = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+    };
+    double galleryTime = 0.0, bareTime = 0.0;
     int i = 0;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
+        const double t0 = now();
         GalleryFrame(gallery, r.ui, r.target.renderer);
-        const auto t1 = Clock::now();
+        const double t1 = now();
         BareFrame(bare.renderer, i++);
-        const auto t2 = Clock::now();
+        const double t2 = now();
         galleryTime += t1 - t0;
         bareTime += t2 - t1;
     }
     const double n = double(state.iterations());
-    const double g = std::chrono::duration<double, std::milli>(galleryTime).count() / n;
-    const double b = std::chrono::duration<double, std::milli>(bareTime).count() / n;
+    const double g = galleryTime / n;
+    const double b = bareTime / n;
     state.counters["gallery_ms"] = g;
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? g / b : 0.0;
