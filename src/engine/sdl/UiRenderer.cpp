@@ -611,10 +611,30 @@ void UiRenderer::EvictUnused() {
 void UiRenderer::Draw() {
     SDL_SetRenderTarget(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    const SDL_Color clear = ToSdl(clear_);
+    SDL_Color clear = ToSdl(clear_);
+    size_t skip = 0;
+    // A first picture of one opaque colour over the whole target is the clear itself, which
+    // spares a software renderer a second pass over every pixel.
+    if (!commands_.empty()) {
+        const Command& c0 = commands_.front();
+        if (c0.kind == Command::Kind::Quad && c0.texture == nullptr && c0.vertices.size() == 4 &&
+            c0.vertices[0].color.a == 255) {
+            const SDL_Vertex* q = c0.vertices.data();
+            if (Near(q[0].position.x, q[1].position.x) && Near(q[2].position.x, q[3].position.x) &&
+                Near(q[1].position.y, q[2].position.y) && Near(q[0].position.y, q[3].position.y) &&
+                std::round(std::min(q[1].position.x, q[2].position.x)) <= 0.0f &&
+                std::round(std::min(q[1].position.y, q[0].position.y)) <= 0.0f &&
+                std::round(std::max(q[1].position.x, q[2].position.x)) >= float(outputWidth_) &&
+                std::round(std::max(q[1].position.y, q[0].position.y)) >= float(outputHeight_)) {
+                clear = q[0].color;
+                skip = 1;
+            }
+        }
+    }
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
-    for (const Command& cmd : commands_) {
+    for (size_t index = skip; index < commands_.size(); ++index) {
+        const Command& cmd = commands_[index];
         switch (cmd.kind) {
             case Command::Kind::BeginTarget:
                 SDL_SetRenderTarget(renderer_, cmd.texture);

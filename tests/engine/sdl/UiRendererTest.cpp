@@ -184,6 +184,39 @@ TEST_F(UiRendererTest, ScaledPicturesLookTheSameOnceKeptScaled) {
     EXPECT_EQ(At(Draw(), -50, 30), RED);
 }
 
+// An opaque backdrop over the whole picture stands in for the clear; one that is faded or
+// leaves a border does not.
+TEST_F(UiRendererTest, ABackdropOverEverythingReplacesTheClear) {
+    struct Case {
+        Vector2 centre, size;
+        Color color;
+        Rgba8 inside, lowerLeft;  // picture pixels beside the small square and in the corner
+    };
+    const Rgba8 halfRed{128, 0, 0, 255};
+    const Case cases[] = {
+        {{0, 0}, {W, H}, Color::Red(), RED, RED},
+        {{0, 0}, {W + 40, H + 40}, Color::Red(), RED, RED},
+        {{0, 0}, {W - 4, H - 4}, Color::Red(), RED, BLACK},
+        {{0, 2}, {W, H - 4}, Color::Red(), RED, BLACK},  // short at the bottom only
+        {{0, 0}, {W, H}, Color(1.0f, 0.0f, 0.0f, 0.5f), halfRed, halfRed},
+    };
+    for (const Case& c : cases) {
+        HeadlessDriver fresh{HeadlessDriver::DEFAULT_STEP, W, H};
+        Canvas& canvas = Overlay();
+        AddImage(canvas.gameObject(), c.centre, c.size, c.color);
+        AddImage(canvas.gameObject(), {0, 0}, {20, 20}, Color::Blue());
+        driver.AdvanceFrame();
+        ui.Prepare();
+        ui.Draw();
+        const RgbaImage p = target.Picture();
+        const Rgba8 inside = At(p, 30, 0), corner = p.At(0, H - 1);
+        EXPECT_NEAR(inside.r, c.inside.r, 1) << c.size.x << "x" << c.size.y;
+        EXPECT_EQ(inside.g, c.inside.g);
+        EXPECT_NEAR(corner.r, c.lowerLeft.r, 1) << c.size.x << "x" << c.size.y;
+        EXPECT_EQ(At(p, 0, 0), BLUE);
+    }
+}
+
 TEST_F(UiRendererTest, AnUnknownSpriteDrawsNothing) {
     Canvas& canvas = Overlay();
     AddImage(canvas.gameObject(), {0, 0}, {40, 40}, Color::White(), "missing");
