@@ -25,12 +25,13 @@
 namespace Launch::Desk {
 
 // World units per reference unit of a place's canvas, and the canvas centres in the world:
-// edge to edge, so the camera's travel pans along one room. Panels therefore slide off above
-// or below their canvas, never sideways into the next place.
+// nearly edge to edge, so the camera's travel pans along one room, with a seam just wide
+// enough that a place at rest keeps its neighbours out of view (they then cost no drawing).
+// Panels slide off above or below their canvas, never sideways into the next place.
 inline constexpr float CANVAS_SCALE = 0.01f;
 inline constexpr Engine::Vector3 CALENDAR_CENTRE{0.0f, 0.0f, 0.0f};
-inline constexpr Engine::Vector3 LAPTOP_CENTRE{19.2f, 0.0f, 0.0f};
-inline constexpr Engine::Vector3 DOOR_CENTRE{38.4f, 0.0f, 0.0f};
+inline constexpr Engine::Vector3 LAPTOP_CENTRE{19.6f, 0.0f, 0.0f};
+inline constexpr Engine::Vector3 DOOR_CENTRE{39.2f, 0.0f, 0.0f};
 // How far in front of a canvas the camera stands so that the canvas just fills a 60 degree
 // view: half the canvas height over tan(30 degrees).
 inline constexpr float VIEW_DISTANCE = 5.4f / 0.57735027f;

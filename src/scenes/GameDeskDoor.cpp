@@ -40,7 +40,7 @@ PaymentEvents::EventContainer& BuildCard(SceneObject& root, const char* name) {
     band.raycastTarget = false;
     Text& heading = AddText(band.gameObject(), "ScreenTitle", "", 34, Palette::Text,
                             TextAnchor::MiddleCenter, true);
-    Stretch(heading.rectTransform());
+    Kit::Stretch(heading.rectTransform());
     card.screenTitle = &heading;
 
     Text& title = AddText(f, "Title", "", 40, DARK, TextAnchor::MiddleLeft, true);

@@ -7,6 +7,8 @@
 #include "payment_flow/PaymentEventManager.h"
 #include "popup/PopupKit.h"
 #include "scenes/GameDesk.h"
+#include "scenes/GameLayoutReport.h"
+#include "scenes/OffstagePanel.h"
 #include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/CameraMovementManager.h"
@@ -41,6 +43,8 @@ Canvas& MakePlaceCanvas(Scene& scene, const char* name, Camera& camera, Vector3 
 PanelController& SlidingPanel(SceneObject& element, Vector2 offset) {
     RectTransform* rect = element.GetComponent<RectTransform>();
     PanelController& controller = element.AddComponent<PanelController>();
+    element.AddComponent<Canvas>();
+    element.AddComponent<OffstagePanel>().controller = &controller;
     const Vector2 at = rect->AnchoredPosition();
     controller.panels.push_back(
         {rect, {at.x, at.y, 0.0f}, {at.x + offset.x, at.y + offset.y, 0.0f}});
@@ -119,6 +123,12 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
+
+    // Where to press, for tools that drive the game with a real mouse.
+    auto& reporter = popupCanvas.gameObject().AddComponent<GameLayoutReporter>();
+    reporter.watched = {&door.payButton->gameObject(), &door.cash.dropZone->gameObject(),
+                        wall.gameObject().Find("MainMenuButton"),
+                        desk.gameObject().Find("OrderButton")};
 }
 
 }  // namespace Launch

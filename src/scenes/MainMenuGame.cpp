@@ -5,6 +5,7 @@
 #include "achievements/AchievementPresentationManager.h"
 #include "engine/scene/Device.h"
 #include "localisation/LocalisedText.h"
+#include "scenes/GameLayoutReport.h"
 #include "scenes/GameScene.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/SceneLoadButton.h"
@@ -42,7 +43,10 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     quit.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // The start screen covers the menu until the player has chosen how to start.
-    SignIn::BuildLoginScreen(root, &menuPanel);
+    const SignIn::LoginScreen login = SignIn::BuildLoginScreen(root, &menuPanel);
+    auto& reporter = root.AddComponent<GameLayoutReporter>();
+    reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
+                        &play.rect.gameObject(), &achievements.rect.gameObject()};
 
     // The achievements view opens over everything and closes with its own button.
     auto& view = Achievements::BuildAchievementsView(
