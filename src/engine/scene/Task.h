@@ -107,18 +107,33 @@ private:
 }  // namespace Detail
 
 template <typename T = void>
+class Task;
+
+namespace Detail {
+
+// The promise of a Task<T>: keeps the value the task returns.
+template <typename T>
+struct TaskPromise : PromiseBase {
+    std::optional<T> value;
+    Task<T> get_return_object();
+    template <typename U>
+    void return_value(U&& v) {
+        value.emplace(std::forward<U>(v));
+    }
+};
+
+template <>
+struct TaskPromise<void> : PromiseBase {
+    Task<void> get_return_object();
+    void return_void() noexcept {}
+};
+
+}  // namespace Detail
+
+template <typename T>
 class [[nodiscard]] Task {
 public:
-    struct promise_type : Detail::PromiseBase {
-        std::optional<T> value;
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        template <typename U>
-        void return_value(U&& v) {
-            value.emplace(std::forward<U>(v));
-        }
-    };
+    using promise_type = Detail::TaskPromise<T>;
     using Handle = std::coroutine_handle<promise_type>;
 
     Task() = default;
@@ -147,12 +162,18 @@ public:
             h.promise().continuation = parent;
             return h;
         }
+        // An empty Task<void> awaits as done; an empty task with a value has none to give.
         T await_resume() {
-            if (!h)
-                throw std::logic_error("awaiting an empty task");
-            if (h.promise().exception)
-                std::rethrow_exception(h.promise().exception);
-            return std::move(*h.promise().value);
+            if constexpr (std::is_void_v<T>) {
+                if (h && h.promise().exception)
+                    std::rethrow_exception(h.promise().exception);
+            } else {
+                if (!h)
+                    throw std::logic_error("awaiting an empty task");
+                if (h.promise().exception)
+                    std::rethrow_exception(h.promise().exception);
+                return std::move(*h.promise().value);
+            }
         }
     };
     Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
@@ -161,60 +182,19 @@ public:
     Handle Release() { return std::exchange(h_, {}); }
 
 private:
+    friend promise_type;
     explicit Task(Handle h) : h_(h) {}
     Handle h_;
 };
 
-template <>
-class [[nodiscard]] Task<void> {
-public:
-    struct promise_type : Detail::PromiseBase {
-        Task get_return_object() {
-            return Task(std::coroutine_handle<promise_type>::from_promise(*this));
-        }
-        void return_void() noexcept {}
-    };
-    using Handle = std::coroutine_handle<promise_type>;
+template <typename T>
+Task<T> Detail::TaskPromise<T>::get_return_object() {
+    return Task<T>(Task<T>::Handle::from_promise(*this));
+}
 
-    Task() = default;
-    Task(Task&& o) noexcept : h_(std::exchange(o.h_, {})) {}
-    Task& operator=(Task&& o) noexcept {
-        if (this != &o) {
-            if (h_)
-                h_.destroy();
-            h_ = std::exchange(o.h_, {});
-        }
-        return *this;
-    }
-    ~Task() {
-        if (h_)
-            h_.destroy();
-    }
-
-    bool Valid() const { return static_cast<bool>(h_); }
-
-    struct Awaiter {
-        Handle h;
-        bool await_ready() const noexcept { return !h; }
-        template <typename P>
-        std::coroutine_handle<> await_suspend(std::coroutine_handle<P> parent) noexcept {
-            h.promise().root = Detail::RootOf(parent);
-            h.promise().continuation = parent;
-            return h;
-        }
-        void await_resume() {
-            if (h && h.promise().exception)
-                std::rethrow_exception(h.promise().exception);
-        }
-    };
-    Awaiter operator co_await() && noexcept { return Awaiter{h_}; }
-
-    Handle Release() { return std::exchange(h_, {}); }
-
-private:
-    explicit Task(Handle h) : h_(h) {}
-    Handle h_;
-};
+inline Task<void> Detail::TaskPromise<void>::get_return_object() {
+    return Task<void>(Task<void>::Handle::from_promise(*this));
+}
 
 // A started chain. Copies share the same task. A default handle reads as done.
 class TaskHandle {
