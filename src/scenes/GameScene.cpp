@@ -9,6 +9,7 @@
 #include "scenes/GameDesk.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/OffstagePanel.h"
+#include "scenes/PlaceView.h"
 #include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/CameraMovementManager.h"
@@ -31,6 +32,11 @@ Canvas& MakePlaceCanvas(Scene& scene, const char* name, Camera& camera, Vector3 
     Canvas& canvas = object.AddComponent<Canvas>();
     canvas.renderMode = RenderMode::WorldSpace;
     canvas.worldCamera = &camera;
+    // What a camera canvas of this place takes when the camera rests before it (PlaceView).
+    canvas.planeDistance = VIEW_DISTANCE;
+    canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = Kit::REFERENCE_RESOLUTION;
+    canvas.matchWidthOrHeight = 0.5f;
     rect.SetSizeDelta(Kit::REFERENCE_RESOLUTION);
     object.transform().localPosition = centre;
     object.transform().localScale = {CANVAS_SCALE, CANVAS_SCALE, CANVAS_SCALE};
@@ -118,6 +124,13 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     auto& transitions = flow.AddComponent<Valdrin::General::TransitionManager>();
     transitions.panelManager = &panels;
     transitions.cameraMovementManager = &moves;
+    auto& view = flow.AddComponent<PlaceView>();
+    view.moves = &moves;
+    view.camera = &camera;
+    view.viewDistance = Desk::VIEW_DISTANCE;
+    view.places = {{&wall, &calendarPlace, Desk::CALENDAR_CENTRE, Desk::CANVAS_SCALE},
+                   {&desk, &laptopPlace, Desk::LAPTOP_CENTRE, Desk::CANVAS_SCALE},
+                   {&hall, &doorPlace, Desk::DOOR_CENTRE, Desk::CANVAS_SCALE}};
     flow.SetActive(true);
 
     // Popups and their backdrop over every place, whatever the camera sees.

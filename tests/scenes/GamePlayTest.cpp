@@ -168,7 +168,8 @@ TEST_F(GamePlay, AnOverpaymentBringsTheChangeBackAsPiecesInTheWallet) {
     EXPECT_EQ(Zone().GetTotalValueInCents(), 0);
     EXPECT_EQ(Wallet().GetBreakdown().TotalValueInCents(), 80000 - cost);
     int pieces = 0;
-    for (const auto& entry : Wallet().GetBreakdown().Breakdown()) pieces += entry.count;
+    const Money::MoneyBreakdown content = Wallet().GetBreakdown();
+    for (const auto& entry : content.Breakdown()) pieces += entry.count;
     EXPECT_EQ(static_cast<int>(Wallet().MoneyInWallet().size()), pieces);
     const Type kind = Calendar().CurrentMonth().Days[TodayIndex()].PaymentEventType;
     EXPECT_EQ(EvaluationOf(kind).TotalScore(), 1);
