@@ -8,6 +8,7 @@
 
 #include "GameFixture.h"
 #include "calendar_scene/CalendarManager.h"
+#include "engine/core/Culture.h"
 #include "engine/ui/Text.h"
 #include "money/SerializableMoneyBreakdown.h"
 #include "player/LocalSaveStorage.h"
@@ -131,6 +132,17 @@ TEST_F(GamePlay, NewGameBeginsOnMondayAndTheFirstExactPaymentIsBookedAndSaved) {
     EXPECT_EQ(EvaluationOf(kind).TotalScore(), 2);
     EXPECT_EQ(Player::Stats->PerfectPayments, 1);
     EXPECT_EQ(Player::LastMonthEconomics.AmountSpentInCents(), cost);
+    // The budget panel beside the calendar shows the booking at once.
+    driver.AdvanceFrame();
+    const std::string amount = Engine::Culture::Current().FormatFixed(cost / 100.0, 2) + "€";
+    const auto booked = UiDriver::TextOf(PaymentEvents::IsOptionalKind(kind) ? "Extras" : "Bills");
+    ASSERT_TRUE(booked.has_value());
+    EXPECT_NE(booked->find(amount), std::string::npos) << *booked;
+    const auto left = UiDriver::TextOf("Left");
+    ASSERT_TRUE(left.has_value());
+    EXPECT_NE(left->find(Engine::Culture::Current().FormatFixed((80000 - cost) / 100.0, 2)),
+              std::string::npos)
+        << *left;
 
     // "Continue": back to the calendar, and the offline file holds the new state.
     PressLarge(true);
