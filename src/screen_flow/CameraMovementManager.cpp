@@ -44,6 +44,15 @@ Task<> CameraMovementManager::PerformCameraMovement(Ref<Engine::SceneObject> tar
     if (!camera)
         throw std::runtime_error("There is no camera to move.");
     *isMoving = true;
+    // A move whose sequence is stopped half way (its owner deactivated or destroyed) must not
+    // leave the camera marked busy for good: every later move would be refused.
+    struct ReleaseWhenGone {
+        Ref<CameraMovementManager> manager;
+        ~ReleaseWhenGone() {
+            if (manager)
+                *manager->isMoving = false;
+        }
+    } release{self};
     // Settings and goal are taken once: later changes of the target are not followed.
     const float duration = moveDuration;
     const Engine::AnimationCurve curve = movementCurve;

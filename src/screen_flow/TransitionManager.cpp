@@ -25,6 +25,14 @@ CameraMovementManager& RequireCamera(const Ref<CameraMovementManager>& camera) {
     return *camera;
 }
 
+// A transition asked for while the camera still travels (the player pressed Start during
+// the opening glide to the calendar) waits for that journey to end instead of having its
+// own move refused, which would open the payment screen with the camera elsewhere.
+Task<> CameraFree(Ref<CameraMovementManager> camera) {
+    auto free = [camera] { return !camera || !camera->IsMoving(); };
+    co_await Engine::WaitUntil(free);
+}
+
 }  // namespace
 
 TransitionManager* TransitionManager::Instance() {
@@ -65,6 +73,7 @@ Task<> TransitionManager::Transition(PanelTag panelTag, bool isSequential) {
 
 Task<> TransitionManager::ToScreen(Ref<PanelManager> panels, Ref<CameraMovementManager> camera,
                                    PanelTag panelTag, bool isSequential) {
+    co_await CameraFree(camera);
     co_await RequireCamera(camera).MoveCameraToPositionAsync(GetCameraPositionTag(panelTag));
     co_await Fade(true);
     if (isSequential) {
@@ -87,6 +96,7 @@ Task<> TransitionManager::ReturnToCalendar(Ref<PanelManager> panels,
 
 Task<> TransitionManager::GoToLaptop(Ref<PanelManager> panels, Ref<CameraMovementManager> camera) {
     PanelManager& manager = RequirePanels(panels);
+    co_await CameraFree(camera);
     manager.StartTask(manager.OpenPanelAsync(PanelTag::ORDER_MINIGAME));
     co_await RequireCamera(camera).MoveCameraToPositionAsync(CameraPositionTag::LAPTOP);
 }

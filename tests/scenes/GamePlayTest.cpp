@@ -345,5 +345,23 @@ TEST_F(GamePlay, ContinueFromTheMainMenuRestoresTheGameWhereItWasLeft) {
     EXPECT_EQ(TodayIndex(), next);
 }
 
+
+// A player who answers the first popups at once presses "Start" while the camera still makes
+// its opening journey to the calendar: the trip to the door waits for it instead of being
+// refused, so the payment screen is never shown with the camera elsewhere.
+TEST_F(GamePlay, StartPressedDuringTheOpeningCameraJourneyStillGoesToTheDoor) {
+    StartNewGame();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+    PressLarge(true, false);
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    PressLarge(false, false);
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [this] {
+            return Payments().CurrentPhase() == PaymentEvents::PaymentEventManager::Phase::Open;
+        },
+        64 * 30));
+    EXPECT_TRUE(Near(CameraPosition(), PlacePosition("DoorPlace")));
+}
+
 }  // namespace
 }  // namespace GameTest

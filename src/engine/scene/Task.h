@@ -295,6 +295,9 @@ struct WaitForRealMilliseconds {
 };
 
 // Goes on at once if the predicate holds; otherwise checks it once per frame after Update.
+// Pass a named condition (`auto ready = [..] {..}; co_await WaitUntil(ready);`): GCC 12
+// destroys a lambda temporary written inside a co_await expression twice, which breaks
+// anything it captures that counts references (a Ref, a shared_ptr).
 struct WaitUntil {
     std::function<bool()> predicate;
     explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}

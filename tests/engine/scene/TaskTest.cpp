@@ -411,3 +411,31 @@ TEST_F(TaskTest, ResetStopsEngineWideTasksAndFreesTheirFrames) {
 }
 
 }  // namespace
+
+namespace {
+
+// A condition that holds something with a count (as a Ref holds its object's token) must be
+// destroyed exactly once, whether the nested task waiting on it ends, is stopped or is reset.
+TEST_F(TaskTest, AConditionOfANestedWaitIsDestroyedExactlyOnce) {
+    auto child = [](bool* go) -> Task<> {
+        Tracked held;
+        auto condition = [held, go] { return *go; };
+        co_await WaitUntil(condition);
+    };
+    auto parent = [child](bool* go) -> Task<> { co_await child(go); };
+    bool go = false;
+    Tasks::Start(parent(&go));
+    driver.AdvanceFrames(3);
+    EXPECT_EQ(Tracked::Alive(), 3);  // the local, the named condition and the queued copy
+    World::Reset();
+    EXPECT_EQ(Tracked::Alive(), 0);
+
+    Tasks::Start(parent(&go));
+    driver.AdvanceFrames(2);
+    go = true;
+    driver.AdvanceFrames(2);
+    EXPECT_EQ(Tracked::Alive(), 0);
+    EXPECT_EQ(Tasks::RunningCount(), 0);
+}
+
+}  // namespace
