@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "Processes.h"
+#include "WindowTest.h"
 #include "engine/paint/RgbaImage.h"
 #include "support/TempDir.h"
 
@@ -18,33 +18,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Point {
-    int x = 0, y = 0;
-};
-
-// "Gallery piece money_2000 at 445,156 size 153x77" -> {445, 156}
-std::optional<Point> PointIn(const std::string& line) {
-    const auto at = line.find(" at ");
-    Point p;
-    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%d,%d", &p.x, &p.y) != 2)
-        return std::nullopt;
-    return p;
-}
-
-class GalleryWindow : public ::testing::Test {
+class GalleryWindow : public DisplayWindowTest {
 protected:
-    void SetUp() override {
-        xdotool = FindProgram("xdotool");
-        if (!FindProgram("Xvfb"))
-            GTEST_SKIP() << "Xvfb is not installed, so there is no display to open the game's "
-                            "window on (Debian package xvfb)";
-        if (!xdotool)
-            GTEST_SKIP() << "xdotool is not installed, so nothing can move the mouse (Debian "
-                            "package xdotool)";
-        display = VirtualDisplay::Start(1280, 720);
-        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
-    }
-
     std::string Xdotool(const std::vector<std::string>& args) {
         std::vector<std::string> argv{xdotool->string()};
         argv.insert(argv.end(), args.begin(), args.end());
@@ -55,8 +30,6 @@ protected:
         return r.output;
     }
 
-    std::optional<VirtualDisplay> display;
-    std::optional<std::filesystem::path> xdotool;
     TestSupport::TempDir temp;
 };
 

@@ -20,7 +20,7 @@
 #include <thread>
 #include <vector>
 
-#include "Processes.h"
+#include "WindowTest.h"
 #include "engine/paint/RgbaImage.h"
 #include "support/TempDir.h"
 
@@ -28,19 +28,6 @@ namespace E2e {
 namespace {
 
 using namespace std::chrono_literals;
-
-struct Point {
-    int x = 0, y = 0;
-};
-
-// "... at 445,156 size 153x77" -> {445, 156}
-std::optional<Point> PointIn(const std::string& line) {
-    const auto at = line.find(" at ");
-    Point p;
-    if (at == std::string::npos || std::sscanf(line.c_str() + at + 4, "%d,%d", &p.x, &p.y) != 2)
-        return std::nullopt;
-    return p;
-}
 
 std::uint32_t BigEndian(const unsigned char* p) {
     return (std::uint32_t(p[0]) << 24) | (std::uint32_t(p[1]) << 16) | (std::uint32_t(p[2]) << 8) |
@@ -89,17 +76,12 @@ std::optional<Engine::RgbaImage> ReadFrameBuffer(const std::filesystem::path& fi
     return image;
 }
 
-class GameWindow : public ::testing::Test {
+class GameWindow : public WindowTest {
 protected:
     void SetUp() override {
-        xdotool = FindProgram("xdotool");
-        const auto xvfb = FindProgram("Xvfb");
-        if (!xvfb)
-            GTEST_SKIP() << "Xvfb is not installed, so there is no display to open the game's "
-                            "window on (Debian package xvfb)";
-        if (!xdotool)
-            GTEST_SKIP() << "xdotool is not installed, so nothing can move the mouse (Debian "
-                            "package xdotool)";
+        RequireXTools();
+        if (IsSkipped())
+            return;
         std::filesystem::create_directories(temp / "fb");
         int fds[2];
         ASSERT_EQ(pipe(fds), 0);
@@ -237,7 +219,6 @@ protected:
     TestSupport::TempDir temp;
     Process server;
     std::string display;
-    std::optional<std::filesystem::path> xdotool;
     std::filesystem::path log;
     std::string window;
     std::map<std::string, Engine::RgbaImage> pictures;

@@ -12,7 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "Processes.h"
+#include "WindowTest.h"
 #include "support/TempDir.h"
 
 namespace E2e {
@@ -20,24 +20,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Point {
-    int x = 0, y = 0;
-};
-
-class MenuWindow : public ::testing::Test {
+class MenuWindow : public DisplayWindowTest {
 protected:
-    void SetUp() override {
-        xdotool = FindProgram("xdotool");
-        if (!FindProgram("Xvfb"))
-            GTEST_SKIP() << "Xvfb is not installed, so there is no display to open the game's "
-                            "window on (Debian package xvfb)";
-        if (!xdotool)
-            GTEST_SKIP() << "xdotool is not installed, so nothing can move the mouse (Debian "
-                            "package xdotool)";
-        display = VirtualDisplay::Start(1280, 720);
-        ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
-    }
-
     void Click(const std::string& window, Point p) {
         Process::Options o;
         o.environment["DISPLAY"] = display->Name();
@@ -125,8 +109,6 @@ protected:
         EXPECT_TRUE(WaitForLine(log, "Window closed", 1s));
     }
 
-    std::optional<VirtualDisplay> display;
-    std::optional<std::filesystem::path> xdotool;
     TestSupport::TempDir temp;
     std::filesystem::path log = temp / "game.log";
 };
