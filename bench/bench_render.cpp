@@ -169,6 +169,22 @@ void BM_GalleryFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
 
+// Building the frame's draw commands and comparing them with the last frame, without drawing:
+// the part of every changed frame that does not depend on how much is drawn.
+void BM_GalleryPrepare(benchmark::State& state) {
+    GalleryWithTray& gallery = Gallery();
+    if (!gallery.ready) {
+        state.SkipWithError("the gallery with its tray could not be built");
+        return;
+    }
+    GalleryRenderer r(gallery);
+    for (auto _ : state) {
+        gallery.Nudge();
+        benchmark::DoNotOptimize(r.ui.Prepare());
+    }
+}
+BENCHMARK(BM_GalleryPrepare)->Unit(benchmark::kMillisecond);
+
 void BM_BareClearPresent(benchmark::State& state) {
     SoftwareSurface target;
     int i = 0;
