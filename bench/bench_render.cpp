@@ -2,17 +2,20 @@
 // software renderer into a 1280 x 720 surface (the headless screenshot path), against a bare
 // clear-and-present of the same surface.
 //
-// Every measured frame moves one piece of the tray by a pixel, so the renderer's "nothing
-// changed, nothing to draw" shortcut never applies: each iteration prepares and draws the
-// whole picture.
+// Every measured frame moves one piece of the tray by a pixel, as a drag does, so the
+// renderer's "nothing changed, nothing to draw" shortcut never applies: each iteration
+// prepares the whole frame's commands, compares them with the last frame and draws again what
+// changed (the software renderer keeps its picture, so only the region around the moved
+// piece is cleared and drawn over).
 //
 // Goals (release build): the gallery frame at most twice the bare frame, and under 8 ms.
 // BM_GalleryAgainstBare runs both in turn and reports their ratio as the counter "ratio".
-// The bare frame is a fill at memset speed; the gallery blends over a million picture pixels
-// through SDL's per-pixel blitter on top, so with a full redraw the ratio stays far above 2.
+// BM_GalleryWholeRedraw draws every frame whole, for comparison: the bare frame is a fill at
+// memset speed, a whole redraw blends over a million picture pixels on top.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <ctime>
@@ -159,15 +162,30 @@ void BM_GalleryFrame(benchmark::State& state) {
         return;
     }
     GalleryRenderer r(gallery);
+    double pixels = 0.0;
     for (auto _ : state) {
         if (!GalleryFrame(gallery, r.ui, r.target.renderer)) {
             state.SkipWithError("a frame was not seen as changed");
             break;
         }
+        pixels += double(r.ui.LastDraw().pixels);
     }
     state.counters["sprite_textures"] = double(r.ui.Sprites().TextureCount());
+    state.counters["redrawn_pixels"] = pixels / double(std::max<int64_t>(1, state.iterations()));
 }
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
+
+void BM_GalleryWholeRedraw(benchmark::State& state) {
+    GalleryWithTray& gallery = Gallery();
+    if (!gallery.ready) {
+        state.SkipWithError("the gallery with its tray could not be built");
+        return;
+    }
+    GalleryRenderer r(gallery);
+    r.ui.SetPartialRedraw(false);
+    for (auto _ : state) GalleryFrame(gallery, r.ui, r.target.renderer);
+}
+BENCHMARK(BM_GalleryWholeRedraw)->Unit(benchmark::kMillisecond);
 
 // Building the frame's draw commands and comparing them with the last frame, without drawing:
 // the part of every changed frame that does not depend on how much is drawn.

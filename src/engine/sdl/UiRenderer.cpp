@@ -85,20 +85,6 @@ struct UiRenderer::Projection {
     }
 };
 
-bool UiRenderer::Command::operator==(const Command& o) const {
-    if (kind != o.kind || texture != o.texture || vertices.size() != o.vertices.size() ||
-        indices != o.indices)
-        return false;
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const SDL_Vertex &a = vertices[i], &b = o.vertices[i];
-        if (a.position.x != b.position.x || a.position.y != b.position.y ||
-            a.tex_coord.x != b.tex_coord.x || a.tex_coord.y != b.tex_coord.y ||
-            std::memcmp(&a.color, &b.color, sizeof(SDL_Color)) != 0)
-            return false;
-    }
-    return true;
-}
-
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
     : renderer_(renderer), sprites_(renderer, std::move(sprites)) {
     // Canvas textures hold premultiplied colour (that is what blending into a cleared target
@@ -107,9 +93,11 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
         SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
     SDL_RendererInfo info{};
-    cacheScaled_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
-                   (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
-                   (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    const bool software =
+        SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    cacheScaled_ = software && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    // A software renderer draws into one surface that keeps its pixels between frames.
+    partial_ = software;
     spriteGeneration_ = sprites_.Generation();
 }
 
@@ -149,8 +137,8 @@ void UiRenderer::DropScaledCopies() {
     scaled_.clear();
 }
 
-SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width,
-                                   int height) {
+SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
+                                   bool now) {
     if (!cacheScaled_ || (src.w == width && src.h == height) || width <= 0 || height <= 0 ||
         width > MAX_SCALED_SIDE || height > MAX_SCALED_SIDE)
         return nullptr;
@@ -162,8 +150,10 @@ SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, in
         // in an animation would otherwise make a copy per frame that is never used again.
         const bool seenJustBefore = !inserted && copy.lastUsed >= frame_ - 1;
         copy.lastUsed = frame_;
-        if (!seenJustBefore)
+        if (!seenJustBefore && !now)
             return nullptr;
+        // One made at once is let go soon unless its size is drawn again next frame.
+        copy.transient = !seenJustBefore;
         Uint32 format = 0;
         SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
         SDL_Texture* made =
@@ -188,6 +178,8 @@ SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, in
         SDL_SetTextureScaleMode(made, scale);
         copy.texture = made;
     }
+    if (copy.transient && copy.lastUsed == frame_ - 1)
+        copy.transient = false;
     copy.lastUsed = frame_;
     return copy.texture;
 }
@@ -211,13 +203,17 @@ void UiRenderer::InstallTextMeasure() {
 bool UiRenderer::Prepare() {
     ++frame_;
     if (sprites_.Generation() != spriteGeneration_) {
+        // New textures may sit where the old ones were: nothing drawn can be trusted.
         spriteGeneration_ = sprites_.Generation();
         DropScaledCopies();
+        Invalidate();
     }
     // The very first frame shows at once, without waiting for any picture.
     sprites_.BeginFrame(firstPrepare_);
     firstPrepare_ = false;
-    commands_.clear();
+    current_.Clear();
+    freshTargets_.clear();
+    prepared_ = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     if (w != outputWidth_ || h != outputHeight_) {
@@ -256,7 +252,18 @@ bool UiRenderer::Prepare() {
         PrepareItem(item, p);
     }
     EvictUnused();
-    return !drawnOnce_ || commands_ != drawn_;
+    return !drawnOnce_ || !freshTargets_.empty() || !(current_ == drawn_);
+}
+
+void UiRenderer::Retire(SDL_Texture* texture) {
+    if (!drawnOnce_)
+        return;
+    for (const Command& c : drawn_.commands) {
+        if (c.texture == texture) {
+            Invalidate();
+            return;
+        }
+    }
 }
 
 void UiRenderer::PrepareItem(const DrawItem& item, const Projection& projection) {
@@ -300,8 +307,6 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v from the top of the picture
     const SDL_Color color = ToSdl(item.color);
-    Command cmd;
-    cmd.texture = texture;
     auto vertex = [&](float fx, float fy, float u, float v, SDL_Vertex& out) {
         SDL_FPoint p;
         if (!projection.Map(CornerPoint(item.worldCorners, fx, fy), p))
@@ -348,20 +353,17 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
             if (!vertex(fx0 + (fx1 - fx0) * 0.5f, fy0 + (fy1 - fy0) * 0.5f, 0.5f, 0.5f, centre))
                 return;
             SDL_Vertex previous{};
+            std::vector<SDL_Vertex> fan;
             for (int i = 0; i <= steps; ++i) {
                 auto [ex, ey] = edgePoint(start - sweep * float(i) / float(steps));
                 SDL_Vertex v;
                 if (!vertex(fx0 + (fx1 - fx0) * ex, fy0 + (fy1 - fy0) * ey, ex, 1.0f - ey, v))
                     return;
-                if (i > 0) {
-                    cmd.vertices.push_back(centre);
-                    cmd.vertices.push_back(previous);
-                    cmd.vertices.push_back(v);
-                }
+                if (i > 0)
+                    fan.insert(fan.end(), {centre, previous, v});
                 previous = v;
             }
-            cmd.kind = Command::Kind::Geometry;
-            commands_.push_back(std::move(cmd));
+            current_.Push(Command::Kind::Geometry, texture, fan.data(), fan.size());
             return;
         }
     }
@@ -370,9 +372,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     if (!vertex(fx0, fy0, u0, v1, q[0]) || !vertex(fx0, fy1, u0, v0, q[1]) ||
         !vertex(fx1, fy1, u1, v0, q[2]) || !vertex(fx1, fy0, u1, v1, q[3]))
         return;
-    cmd.kind = Command::Kind::Quad;
-    cmd.vertices.assign(q, q + 4);
-    commands_.push_back(std::move(cmd));
+    current_.Push(Command::Kind::Quad, texture, q, 4);
 }
 
 UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth) {
@@ -438,18 +438,15 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
     float fy1 = (top - r.YMin()) / r.height, fy0 = (top - bh - r.YMin()) / r.height;
 
     const SDL_Color color{255, 255, 255, Color::ToByte(item.color.a)};
-    Command cmd;
-    cmd.kind = Command::Kind::Quad;
-    cmd.texture = entry->texture;
     const float f[4][4] = {{fx0, fy0, 0, 1}, {fx0, fy1, 0, 0}, {fx1, fy1, 1, 0}, {fx1, fy0, 1, 1}};
-    for (const auto& v : f) {
+    SDL_Vertex q[4];
+    for (int i = 0; i < 4; ++i) {
         SDL_FPoint p;
-        if (!projection.Map(CornerPoint(item.worldCorners, v[0], v[1]), p))
+        if (!projection.Map(CornerPoint(item.worldCorners, f[i][0], f[i][1]), p))
             return;
-        cmd.vertices.push_back({p, color, {v[2], v[3]}});
+        q[i] = {p, color, {f[i][2], f[i][3]}};
     }
     // Upright text at its natural size lands on whole pixels, so it stays crisp.
-    auto& q = cmd.vertices;
     if (Near(q[0].position.x, q[1].position.x) && Near(q[1].position.y, q[2].position.y) &&
         std::fabs((q[2].position.x - q[1].position.x) - float(tw)) < 0.75f &&
         std::fabs((q[0].position.y - q[1].position.y) - float(th)) < 0.75f) {
@@ -460,7 +457,7 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
             v.position.y = std::round(v.position.y + dy);
         }
     }
-    commands_.push_back(std::move(cmd));
+    current_.Push(Command::Kind::Quad, entry->texture, q, 4);
 }
 
 void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
@@ -539,8 +536,10 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     const int th = std::max(1, int(std::ceil(bh * ppu)));
     WorldTarget& target = worldTargets_[canvas.InstanceId()];
     if (target.texture == nullptr || target.width != tw || target.height != th) {
-        if (target.texture)
+        if (target.texture) {
+            Retire(target.texture);
             SDL_DestroyTexture(target.texture);
+        }
         target.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
                                            SDL_TEXTUREACCESS_TARGET, tw, th);
         target.width = tw;
@@ -553,13 +552,11 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
         SDL_SetTextureScaleMode(target.texture, SDL_ScaleModeLinear);
         if (SDL_SetTextureBlendMode(target.texture, premultiplied_) != 0)
             SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
+        freshTargets_.push_back(target.texture);
     }
     target.lastUsed = frame_;
 
-    Command begin;
-    begin.kind = Command::Kind::BeginTarget;
-    begin.texture = target.texture;
-    commands_.push_back(std::move(begin));
+    current_.Push(Command::Kind::BeginTarget, target.texture, nullptr, 0);
     Projection plane;
     plane.mode = Projection::Mode::Plane;
     plane.worldToLocal = toLocal;
@@ -567,18 +564,15 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     plane.left = x0;
     plane.top = y1;
     for (const DrawItem* item : items) PrepareItem(*item, plane);
-    Command end;
-    end.kind = Command::Kind::EndTarget;
-    end.texture = target.texture;
-    end.vertices = std::move(grid);
-    end.indices = std::move(indices);
-    commands_.push_back(std::move(end));
+    current_.Push(Command::Kind::EndTarget, target.texture, grid.data(), grid.size(),
+                  indices.data(), indices.size());
 }
 
 void UiRenderer::EvictUnused() {
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
             if (it->second.texture) {
+                Retire(it->second.texture);
                 DropScaledCopiesOf(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
             }
@@ -589,7 +583,7 @@ void UiRenderer::EvictUnused() {
     }
     for (auto it = scaled_.begin(); it != scaled_.end();) {
         const ScaledCopy& copy = it->second;
-        if (frame_ - copy.lastUsed > (copy.texture ? SCALED_KEEP_FRAMES : 1)) {
+        if (frame_ - copy.lastUsed > (copy.texture && !copy.transient ? SCALED_KEEP_FRAMES : 1)) {
             if (copy.texture)
                 SDL_DestroyTexture(copy.texture);
             it = scaled_.erase(it);
@@ -599,140 +593,15 @@ void UiRenderer::EvictUnused() {
     }
     for (auto it = worldTargets_.begin(); it != worldTargets_.end();) {
         if (frame_ - it->second.lastUsed > 60) {
-            if (it->second.texture)
+            if (it->second.texture) {
+                Retire(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
+            }
             it = worldTargets_.erase(it);
         } else {
             ++it;
         }
     }
-}
-
-void UiRenderer::Draw() {
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_Color clear = ToSdl(clear_);
-    size_t skip = 0;
-    // A first picture of one opaque colour over the whole target is the clear itself, which
-    // spares a software renderer a second pass over every pixel.
-    if (!commands_.empty()) {
-        const Command& c0 = commands_.front();
-        if (c0.kind == Command::Kind::Quad && c0.texture == nullptr && c0.vertices.size() == 4 &&
-            c0.vertices[0].color.a == 255) {
-            const SDL_Vertex* q = c0.vertices.data();
-            if (Near(q[0].position.x, q[1].position.x) && Near(q[2].position.x, q[3].position.x) &&
-                Near(q[1].position.y, q[2].position.y) && Near(q[0].position.y, q[3].position.y) &&
-                std::round(std::min(q[1].position.x, q[2].position.x)) <= 0.0f &&
-                std::round(std::min(q[1].position.y, q[0].position.y)) <= 0.0f &&
-                std::round(std::max(q[1].position.x, q[2].position.x)) >= float(outputWidth_) &&
-                std::round(std::max(q[1].position.y, q[0].position.y)) >= float(outputHeight_)) {
-                clear = q[0].color;
-                skip = 1;
-            }
-        }
-    }
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
-    SDL_RenderClear(renderer_);
-    for (size_t index = skip; index < commands_.size(); ++index) {
-        const Command& cmd = commands_[index];
-        switch (cmd.kind) {
-            case Command::Kind::BeginTarget:
-                SDL_SetRenderTarget(renderer_, cmd.texture);
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-                SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
-                SDL_RenderClear(renderer_);
-                break;
-            case Command::Kind::EndTarget:
-                SDL_SetRenderTarget(renderer_, nullptr);
-                if (!cmd.indices.empty()) {
-                    SDL_RenderGeometry(renderer_, cmd.texture, cmd.vertices.data(),
-                                       int(cmd.vertices.size()), cmd.indices.data(),
-                                       int(cmd.indices.size()));
-                }
-                break;
-            case Command::Kind::Quad: {
-                const SDL_Vertex* q = cmd.vertices.data();
-                const bool upright = Near(q[0].position.x, q[1].position.x) &&
-                                     Near(q[2].position.x, q[3].position.x) &&
-                                     Near(q[1].position.y, q[2].position.y) &&
-                                     Near(q[0].position.y, q[3].position.y);
-                if (upright) {
-                    // Edges on whole pixels, rounded (a software renderer would truncate
-                    // them): pictures keep their place and shared edges stay shared.
-                    const float x0 = std::round(std::min(q[1].position.x, q[2].position.x));
-                    const float x1 = std::round(std::max(q[1].position.x, q[2].position.x));
-                    const float y0 = std::round(std::min(q[1].position.y, q[0].position.y));
-                    const float y1 = std::round(std::max(q[1].position.y, q[0].position.y));
-                    if (x1 <= x0 || y1 <= y0)
-                        break;
-                    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
-                    const SDL_Color c = q[0].color;
-                    if (cmd.texture == nullptr) {
-                        // Blending an opaque colour gives the colour itself; a software
-                        // renderer fills without blending many times faster.
-                        SDL_SetRenderDrawBlendMode(
-                            renderer_, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-                        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-                        SDL_RenderFillRectF(renderer_, &dst);
-                        break;
-                    }
-                    int tw = 0, th = 0;
-                    SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
-                    const float su0 = std::min(q[1].tex_coord.x, q[2].tex_coord.x);
-                    const float su1 = std::max(q[1].tex_coord.x, q[2].tex_coord.x);
-                    const float sv0 = std::min(q[1].tex_coord.y, q[0].tex_coord.y);
-                    const float sv1 = std::max(q[1].tex_coord.y, q[0].tex_coord.y);
-                    const SDL_Rect src{int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
-                                       std::max(1, int(std::lround((su1 - su0) * tw))),
-                                       std::max(1, int(std::lround((sv1 - sv0) * th)))};
-                    int flip = SDL_FLIP_NONE;
-                    if (q[2].position.x < q[1].position.x)
-                        flip |= SDL_FLIP_HORIZONTAL;
-                    if (q[0].position.y < q[1].position.y)
-                        flip |= SDL_FLIP_VERTICAL;
-                    // Unflipped pictures take the plain copy: a software renderer sends
-                    // every "Ex" copy through its rotation code, even at no angle.
-                    if (flip == SDL_FLIP_NONE) {
-                        SDL_Texture* drawn = cmd.texture;
-                        SDL_Rect from = src;
-                        if (SDL_Texture* scaled =
-                                ScaledFor(cmd.texture, src, int(dst.w), int(dst.h))) {
-                            drawn = scaled;
-                            from = {0, 0, int(dst.w), int(dst.h)};
-                        }
-                        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
-                        SDL_SetTextureAlphaMod(drawn, c.a);
-                        SDL_RenderCopyF(renderer_, drawn, &from, &dst);
-                        break;
-                    }
-                    SDL_SetTextureColorMod(cmd.texture, c.r, c.g, c.b);
-                    SDL_SetTextureAlphaMod(cmd.texture, c.a);
-                    SDL_RenderCopyExF(renderer_, cmd.texture, &src, &dst, 0.0, nullptr,
-                                      SDL_RendererFlip(flip));
-                    break;
-                }
-                if (cmd.texture) {
-                    SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(cmd.texture, 255);
-                }
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
-                SDL_RenderGeometry(renderer_, cmd.texture, q, 4, quadIndices, 6);
-                break;
-            }
-            case Command::Kind::Geometry:
-                if (cmd.texture) {
-                    SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
-                    SDL_SetTextureAlphaMod(cmd.texture, 255);
-                }
-                SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-                SDL_RenderGeometry(renderer_, cmd.texture, cmd.vertices.data(),
-                                   int(cmd.vertices.size()), nullptr, 0);
-                break;
-        }
-    }
-    drawn_ = commands_;
-    drawnOnce_ = true;
 }
 
 }  // namespace Engine

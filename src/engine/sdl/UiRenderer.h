@@ -5,7 +5,15 @@
 // A frame is prepared first: the UI toolkit lists every graphic back to front, and each becomes
 // a draw command in the renderer's pixel space (textures resolved, corners projected). The
 // commands are compared with those of the frame drawn last; when nothing differs nothing is
-// drawn, which is what lets a still game sleep. Screen-space overlay canvases map straight to
+// drawn, which is what lets a still game sleep.
+//
+// On a renderer whose picture stays between frames (SDL's software renderer, on a window or a
+// surface) only what changed is drawn again: the commands that differ from the last frame mark
+// a few rectangles, and just those are cleared and drawn over, clipped, from the whole list.
+// A piece dragged over a full tray then costs a little more than the piece, not a redraw of
+// every picture. Renderers that swap buffers are drawn whole.
+//
+// Screen-space overlay canvases map straight to
 // pixels, camera canvases go through their camera, and world-space canvases are drawn into a
 // texture of their own that is then laid into the picture as a quad projected through the
 // camera, so the camera's travel between places is seen.
@@ -18,6 +26,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextLayout.h"
 
@@ -44,16 +53,27 @@ public:
     // Builds this frame's commands for a target of the renderer's output size. Returns true
     // when they differ from the last frame drawn (or nothing was drawn yet).
     bool Prepare();
-    // Clears and draws the prepared commands (does not present).
+    // Draws the prepared commands (does not present): the whole picture, or with partial
+    // redraw only where it differs from the last one drawn.
     void Draw();
+    // Partial redraw is on by default for software renderers; a target that does not keep
+    // its pixels between frames must turn it off.
+    void SetPartialRedraw(bool on) {
+        partial_ = on;
+        Invalidate();
+    }
+    bool PartialRedraw() const { return partial_; }
+    struct DrawReport {
+        bool whole = false;       // the whole picture was drawn
+        int rects = 0;            // else: the rectangles drawn again
+        std::int64_t pixels = 0;  // pixels cleared and drawn over
+    };
+    const DrawReport& LastDraw() const { return lastDraw_; }
     // True when pictures were left out of the prepared frame to keep the frame rate.
     bool Incomplete() const { return sprites_.LeftSomethingOut(); }
     // Forget the last frame drawn, so the next Prepare reports a change (window exposed or
     // resized, textures lost).
-    void Invalidate() {
-        drawn_.clear();
-        drawnOnce_ = false;
-    }
+    void Invalidate() { drawnOnce_ = false; }
 
     SpriteTextures& Sprites() { return sprites_; }
     FontLibrary& Fonts() { return fonts_; }
@@ -64,16 +84,40 @@ public:
     // Lets the UI toolkit measure labels with the real font (restored on destruction).
     void InstallTextMeasure();
 
+private:
+    // One drawing step. Its vertices and indices live in the frame's shared arrays, so that
+    // building a frame allocates nothing once the arrays have grown.
     struct Command {
         enum class Kind : std::uint8_t { Geometry, Quad, BeginTarget, EndTarget };
         Kind kind = Kind::Geometry;
-        SDL_Texture* texture = nullptr;    // null: solid colour
-        std::vector<SDL_Vertex> vertices;  // triangles; Quad: BL, TL, TR, BR
-        std::vector<int> indices;          // optional, for the projected grid
-        bool operator==(const Command& other) const;
+        SDL_Texture* texture = nullptr;  // null: solid colour
+        // Geometry: triangles; Quad: BL, TL, TR, BR; EndTarget: the projected grid with its
+        // indices, laying the canvas texture begun by BeginTarget into the picture.
+        std::uint32_t firstVertex = 0, vertexCount = 0;
+        std::uint32_t firstIndex = 0, indexCount = 0;
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<SDL_Vertex> vertices;
+        std::vector<int> indices;
+        void Clear();
+        void Push(Command::Kind kind, SDL_Texture* texture, const SDL_Vertex* v, size_t count,
+                  const int* idx = nullptr, size_t indexCount = 0);
+        const SDL_Vertex* VerticesOf(const Command& c) const { return &vertices[c.firstVertex]; }
+        const int* IndicesOf(const Command& c) const { return &indices[c.firstIndex]; }
+        bool Same(const Command& a, const Frame& other, const Command& b) const;
+        bool operator==(const Frame& other) const;
+    };
+    // What is drawn as one piece: a single command, or a world canvas from its BeginTarget to
+    // its EndTarget; with the pixels it may touch.
+    struct Unit {
+        std::uint32_t first = 0, end = 0;  // commands [first, end)
+        PixelRect bounds;
+        bool IsCanvas(const Frame& f) const {
+            return f.commands[first].kind == Command::Kind::BeginTarget;
+        }
     };
 
-private:
     struct TextEntry {
         LaidOutText layout;
         SDL_Texture* texture = nullptr;
@@ -97,6 +141,7 @@ private:
     struct ScaledCopy {
         SDL_Texture* texture = nullptr;  // null: seen once, not made yet
         std::int64_t lastUsed = 0;
+        bool transient = false;  // made for one frame; kept once used in the next
     };
 
     void PrepareItem(const UI::DrawItem& item, const Projection& projection);
@@ -107,8 +152,27 @@ private:
                             const std::vector<const UI::DrawItem*>& items);
     TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
     void EvictUnused();
+    // A texture about to be destroyed: a later texture at the same address must not be
+    // taken for it, so a picture that used it is drawn whole next time.
+    void Retire(SDL_Texture* texture);
+
+    // Drawing (UiRendererDraw.cpp).
+    void ListUnits(const Frame& frame, std::vector<Unit>& out) const;
+    bool SameUnit(const Unit& a, const Unit& b) const;
+    // The colour the picture is cleared to, and how many leading commands that stands for.
+    SDL_Color ClearFor(const Frame& frame, size_t& skip) const;
+    void DrawWhole(SDL_Color clear, size_t skip);
+    // False when the changes cover so much that drawing it whole is cheaper.
+    bool DrawChanged(SDL_Color clear, size_t skip);
+    void DrawCanvasTexture(const Unit& unit);
+    void LayCanvasTexture(const Command& end);
+    void DrawCommand(const Command& cmd);
     // The picture's part scaled to width x height, or null to draw it scaled as it is.
-    SDL_Texture* ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
+    // Usually a copy is made for a size drawn in two frames running; `now` makes it at once
+    // (a clipped pass: a software renderer scales a clipped picture from a rounded part of
+    // it, which would not match the pixels around the clip).
+    SDL_Texture* ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
+                           bool now = false);
     void DropScaledCopies();
     void DropScaledCopiesOf(SDL_Texture* texture);
 
@@ -118,9 +182,18 @@ private:
     Color clear_ = Color::FromBytes(30, 36, 48);
     std::int64_t frame_ = 0;
     int outputWidth_ = 0, outputHeight_ = 0;
-    std::vector<Command> commands_;
-    std::vector<Command> drawn_;
+    Frame current_;
+    Frame drawn_;
     bool drawnOnce_ = false;
+    bool prepared_ = false;  // current_ is newer than drawn_
+    bool partial_ = false;
+    SDL_Color drawnClear_{};
+    DrawReport lastDraw_;
+    std::vector<Unit> units_, drawnUnits_;
+    std::vector<std::uint8_t> redrawCanvas_;  // per unit of units_
+    std::vector<SDL_Texture*> freshTargets_;  // canvas textures made in this Prepare
+    DirtyRegion dirty_;
+    bool clipped_ = false;  // drawing a clipped pass of DrawChanged
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::int32_t, WorldTarget> worldTargets_;
     std::map<ScaledKey, ScaledCopy> scaled_;

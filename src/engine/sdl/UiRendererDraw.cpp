@@ -1,0 +1,345 @@
+// Drawing the prepared commands: the whole picture, or only where it changed.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/sdl/UiRenderer.h"
+
+namespace Engine {
+
+namespace {
+
+// Changes covering more than this share of the picture are drawn as a whole picture: one
+// pass over the list is then cheaper than clipped passes.
+constexpr double WHOLE_PICTURE_SHARE = 0.5;
+
+bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
+
+bool IsUpright(const SDL_Vertex* q) {
+    return Near(q[0].position.x, q[1].position.x) && Near(q[2].position.x, q[3].position.x) &&
+           Near(q[1].position.y, q[2].position.y) && Near(q[0].position.y, q[3].position.y);
+}
+
+// The pixels a set of vertices may touch, with a pixel to spare for rounding.
+PixelRect BoundsOf(const SDL_Vertex* v, size_t count) {
+    if (count == 0)
+        return {};
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // Far-off points (a corner projected near the camera plane) are cut before converting.
+    constexpr float LIMIT = 1 << 24;
+    auto lo = [&](float f) { return int(std::floor(std::clamp(f, -LIMIT, LIMIT))) - 1; };
+    auto hi = [&](float f) { return int(std::ceil(std::clamp(f, -LIMIT, LIMIT))) + 1; };
+    return {lo(x0), lo(y0), hi(x1), hi(y1)};
+}
+
+SDL_Rect ToSdlRect(const PixelRect& r) {
+    return {r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+}
+
+}  // namespace
+
+void UiRenderer::Frame::Clear() {
+    commands.clear();
+    vertices.clear();
+    indices.clear();
+}
+
+void UiRenderer::Frame::Push(Command::Kind kind, SDL_Texture* texture, const SDL_Vertex* v,
+                             size_t count, const int* idx, size_t indexCount) {
+    Command c;
+    c.kind = kind;
+    c.texture = texture;
+    c.firstVertex = std::uint32_t(vertices.size());
+    c.vertexCount = std::uint32_t(count);
+    c.firstIndex = std::uint32_t(indices.size());
+    c.indexCount = std::uint32_t(indexCount);
+    if (count > 0)
+        vertices.insert(vertices.end(), v, v + count);
+    if (indexCount > 0)
+        indices.insert(indices.end(), idx, idx + indexCount);
+    commands.push_back(c);
+}
+
+bool UiRenderer::Frame::Same(const Command& a, const Frame& other, const Command& b) const {
+    // Byte comparison: a vertex is floats and bytes without padding, and a value that merely
+    // compares equal in another form (-0 and 0) at worst draws a piece again.
+    static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is compared as bytes");
+    return a.kind == b.kind && a.texture == b.texture && a.vertexCount == b.vertexCount &&
+           a.indexCount == b.indexCount &&
+           (a.vertexCount == 0 || std::memcmp(VerticesOf(a), other.VerticesOf(b),
+                                              a.vertexCount * sizeof(SDL_Vertex)) == 0) &&
+           (a.indexCount == 0 ||
+            std::memcmp(IndicesOf(a), other.IndicesOf(b), a.indexCount * sizeof(int)) == 0);
+}
+
+bool UiRenderer::Frame::operator==(const Frame& other) const {
+    if (commands.size() != other.commands.size())
+        return false;
+    for (size_t i = 0; i < commands.size(); ++i) {
+        if (!Same(commands[i], other, other.commands[i]))
+            return false;
+    }
+    return true;
+}
+
+void UiRenderer::ListUnits(const Frame& frame, std::vector<Unit>& out) const {
+    out.clear();
+    const auto& cmds = frame.commands;
+    for (std::uint32_t i = 0; i < cmds.size();) {
+        Unit unit;
+        unit.first = i;
+        if (cmds[i].kind == Command::Kind::BeginTarget) {
+            std::uint32_t end = i + 1;
+            while (end < cmds.size() && cmds[end].kind != Command::Kind::EndTarget) ++end;
+            if (end == cmds.size())
+                break;  // never made by Prepare; nothing sensible to draw
+            const Command& lay = cmds[end];
+            // Only grid points used by the laid triangles count: the others may lie behind
+            // the camera.
+            const SDL_Vertex* v = frame.VerticesOf(lay);
+            const int* idx = lay.indexCount > 0 ? frame.IndicesOf(lay) : nullptr;
+            for (std::uint32_t k = 0; k < lay.indexCount; ++k)
+                unit.bounds = unit.bounds.Union(BoundsOf(&v[idx[k]], 1));
+            unit.end = end + 1;
+        } else {
+            const Command& c = cmds[i];
+            unit.bounds =
+                c.vertexCount > 0 ? BoundsOf(frame.VerticesOf(c), c.vertexCount) : PixelRect{};
+            unit.end = i + 1;
+        }
+        out.push_back(unit);
+        i = unit.end;
+    }
+}
+
+bool UiRenderer::SameUnit(const Unit& a, const Unit& b) const {
+    if (a.end - a.first != b.end - b.first)
+        return false;
+    for (std::uint32_t k = 0; k < a.end - a.first; ++k) {
+        if (!current_.Same(current_.commands[a.first + k], drawn_, drawn_.commands[b.first + k]))
+            return false;
+    }
+    return true;
+}
+
+SDL_Color UiRenderer::ClearFor(const Frame& frame, size_t& skip) const {
+    skip = 0;
+    SDL_Color clear{Color::ToByte(clear_.r), Color::ToByte(clear_.g), Color::ToByte(clear_.b), 255};
+    // A first picture of one opaque colour over the whole target is the clear itself, which
+    // spares a software renderer a second pass over every pixel.
+    if (frame.commands.empty())
+        return clear;
+    const Command& c0 = frame.commands.front();
+    if (c0.kind != Command::Kind::Quad || c0.texture != nullptr || c0.vertexCount != 4)
+        return clear;
+    const SDL_Vertex* q = frame.VerticesOf(c0);
+    if (q[0].color.a == 255 && IsUpright(q) &&
+        std::round(std::min(q[1].position.x, q[2].position.x)) <= 0.0f &&
+        std::round(std::min(q[1].position.y, q[0].position.y)) <= 0.0f &&
+        std::round(std::max(q[1].position.x, q[2].position.x)) >= float(outputWidth_) &&
+        std::round(std::max(q[1].position.y, q[0].position.y)) >= float(outputHeight_)) {
+        skip = 1;
+        return q[0].color;
+    }
+    return clear;
+}
+
+void UiRenderer::Draw() {
+    if (!prepared_ && drawnOnce_ && partial_) {
+        lastDraw_ = {};  // nothing new since the last picture, which stands
+        return;
+    }
+    size_t skip = 0;
+    const SDL_Color clear = ClearFor(current_, skip);
+    ListUnits(current_, units_);
+    const bool sameClear = std::memcmp(&clear, &drawnClear_, sizeof clear) == 0;
+    if (!partial_ || !drawnOnce_ || !sameClear || !DrawChanged(clear, skip))
+        DrawWhole(clear, skip);
+    drawn_ = current_;
+    drawnUnits_ = units_;
+    drawnClear_ = clear;
+    drawnOnce_ = true;
+    prepared_ = false;
+}
+
+void UiRenderer::DrawWhole(SDL_Color clear, size_t skip) {
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+    SDL_RenderClear(renderer_);
+    for (const Unit& unit : units_) {
+        if (unit.first < skip)
+            continue;
+        if (unit.IsCanvas(current_)) {
+            DrawCanvasTexture(unit);
+            LayCanvasTexture(current_.commands[unit.end - 1]);
+        } else {
+            DrawCommand(current_.commands[unit.first]);
+        }
+    }
+    lastDraw_ = {true, 1, std::int64_t(outputWidth_) * outputHeight_};
+}
+
+bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
+    // Units before the first difference and after the last one are the same pieces in the same
+    // order. Between them, units are paired one to one when both frames have as many there;
+    // otherwise every unit in between counts as changed. A pixel that no changed unit touches,
+    // in the old frame or the new, is covered by the same pieces in the same order as before.
+    dirty_.Reset(outputWidth_, outputHeight_);
+    redrawCanvas_.assign(units_.size(), 0);
+    const size_t n = units_.size(), o = drawnUnits_.size();
+    size_t head = 0;
+    while (head < n && head < o && SameUnit(units_[head], drawnUnits_[head])) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < o - head &&
+           SameUnit(units_[n - 1 - tail], drawnUnits_[o - 1 - tail]))
+        ++tail;
+    auto changed = [&](size_t i) {
+        dirty_.Add(units_[i].bounds);
+        redrawCanvas_[i] = 1;
+    };
+    if (n - head - tail == o - head - tail) {
+        for (size_t i = head; i < n - tail; ++i) {
+            if (!SameUnit(units_[i], drawnUnits_[i])) {
+                changed(i);
+                dirty_.Add(drawnUnits_[i].bounds);
+            }
+        }
+    } else {
+        for (size_t i = head; i < n - tail; ++i) changed(i);
+        for (size_t i = head; i < o - tail; ++i) dirty_.Add(drawnUnits_[i].bounds);
+    }
+    // A canvas texture made anew holds nothing yet, whatever its commands.
+    for (size_t i = 0; i < n; ++i) {
+        const SDL_Texture* t = current_.commands[units_[i].first].texture;
+        if (units_[i].IsCanvas(current_) &&
+            std::find(freshTargets_.begin(), freshTargets_.end(), t) != freshTargets_.end())
+            changed(i);
+    }
+    const std::int64_t whole = std::int64_t(outputWidth_) * outputHeight_;
+    if (double(dirty_.Area()) > WHOLE_PICTURE_SHARE * double(whole))
+        return false;
+
+    // Canvas textures first, unclipped: they are whole pictures of their own.
+    for (size_t i = 0; i < n; ++i) {
+        if (redrawCanvas_[i] && units_[i].IsCanvas(current_))
+            DrawCanvasTexture(units_[i]);
+    }
+    SDL_SetRenderTarget(renderer_, nullptr);
+    clipped_ = true;
+    for (const PixelRect& r : dirty_.Rects()) {
+        const SDL_Rect clip = ToSdlRect(r);
+        SDL_RenderSetClipRect(renderer_, &clip);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
+        SDL_RenderFillRect(renderer_, &clip);
+        for (const Unit& unit : units_) {
+            if (unit.first < skip || !unit.bounds.Intersects(r))
+                continue;
+            if (unit.IsCanvas(current_))
+                LayCanvasTexture(current_.commands[unit.end - 1]);
+            else
+                DrawCommand(current_.commands[unit.first]);
+        }
+    }
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    clipped_ = false;
+    lastDraw_ = {false, int(dirty_.Rects().size()), dirty_.Area()};
+    return true;
+}
+
+void UiRenderer::DrawCanvasTexture(const Unit& unit) {
+    const Command& begin = current_.commands[unit.first];
+    SDL_SetRenderTarget(renderer_, begin.texture);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    for (std::uint32_t k = unit.first + 1; k + 1 < unit.end; ++k) DrawCommand(current_.commands[k]);
+    SDL_SetRenderTarget(renderer_, nullptr);
+}
+
+void UiRenderer::LayCanvasTexture(const Command& end) {
+    if (end.indexCount == 0)
+        return;
+    SDL_RenderGeometry(renderer_, end.texture, current_.VerticesOf(end), int(end.vertexCount),
+                       current_.IndicesOf(end), int(end.indexCount));
+}
+
+void UiRenderer::DrawCommand(const Command& cmd) {
+    const SDL_Vertex* q = current_.VerticesOf(cmd);
+    if (cmd.kind == Command::Kind::Geometry || !IsUpright(q)) {
+        if (cmd.texture) {
+            SDL_SetTextureColorMod(cmd.texture, 255, 255, 255);
+            SDL_SetTextureAlphaMod(cmd.texture, 255);
+        }
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        if (cmd.kind == Command::Kind::Geometry) {
+            SDL_RenderGeometry(renderer_, cmd.texture, q, int(cmd.vertexCount), nullptr, 0);
+        } else {
+            const int quadIndices[6] = {0, 1, 2, 0, 2, 3};
+            SDL_RenderGeometry(renderer_, cmd.texture, q, 4, quadIndices, 6);
+        }
+        return;
+    }
+    // Edges on whole pixels, rounded (a software renderer would truncate them): pictures keep
+    // their place and shared edges stay shared.
+    const float x0 = std::round(std::min(q[1].position.x, q[2].position.x));
+    const float x1 = std::round(std::max(q[1].position.x, q[2].position.x));
+    const float y0 = std::round(std::min(q[1].position.y, q[0].position.y));
+    const float y1 = std::round(std::max(q[1].position.y, q[0].position.y));
+    if (x1 <= x0 || y1 <= y0)
+        return;
+    const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+    const SDL_Color c = q[0].color;
+    if (cmd.texture == nullptr) {
+        // Blending an opaque colour gives the colour itself; a software renderer fills
+        // without blending many times faster.
+        SDL_SetRenderDrawBlendMode(renderer_,
+                                   c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        SDL_RenderFillRectF(renderer_, &dst);
+        return;
+    }
+    int tw = 0, th = 0;
+    SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+    const float su0 = std::min(q[1].tex_coord.x, q[2].tex_coord.x);
+    const float su1 = std::max(q[1].tex_coord.x, q[2].tex_coord.x);
+    const float sv0 = std::min(q[1].tex_coord.y, q[0].tex_coord.y);
+    const float sv1 = std::max(q[1].tex_coord.y, q[0].tex_coord.y);
+    const SDL_Rect src{int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
+                       std::max(1, int(std::lround((su1 - su0) * tw))),
+                       std::max(1, int(std::lround((sv1 - sv0) * th)))};
+    int flip = SDL_FLIP_NONE;
+    if (q[2].position.x < q[1].position.x)
+        flip |= SDL_FLIP_HORIZONTAL;
+    if (q[0].position.y < q[1].position.y)
+        flip |= SDL_FLIP_VERTICAL;
+    // Unflipped pictures take the plain copy: a software renderer sends every "Ex" copy
+    // through its rotation code, even at no angle.
+    if (flip == SDL_FLIP_NONE) {
+        SDL_Texture* drawn = cmd.texture;
+        SDL_Rect from = src;
+        if (SDL_Texture* scaled = ScaledFor(cmd.texture, src, int(dst.w), int(dst.h), clipped_)) {
+            drawn = scaled;
+            from = {0, 0, int(dst.w), int(dst.h)};
+        }
+        SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(drawn, c.a);
+        SDL_RenderCopyF(renderer_, drawn, &from, &dst);
+        return;
+    }
+    SDL_SetTextureColorMod(cmd.texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(cmd.texture, c.a);
+    SDL_RenderCopyExF(renderer_, cmd.texture, &src, &dst, 0.0, nullptr, SDL_RendererFlip(flip));
+}
+
+}  // namespace Engine

@@ -1,0 +1,257 @@
+// Drawing only what changed must give the same picture as drawing everything. A scene with
+// every kind of piece the renderer draws (filled rectangles, scaled and flipped pictures, a
+// radial fill, labels, a faded canvas above, a world canvas seen through a camera) changes at
+// random over many frames; after each frame the partly redrawn picture is compared with a
+// whole redraw on a second target, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/sdl/SoftwareTarget.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+
+constexpr int W = 320, H = 240;
+
+class PartialRedrawTest : public ::testing::Test {
+protected:
+    PartialRedrawTest() {
+        RgbaImage ramp(64, 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                ramp.Set(x, y,
+                         {uint8_t(x * 4), uint8_t(y * 8), uint8_t(255 - x * 2), uint8_t(x * 4)});
+        pictures["ramp"] = std::make_unique<RgbaImage>(ramp);
+        whole.SetPartialRedraw(false);
+        EXPECT_TRUE(ui.PartialRedraw());  // on by default for a software renderer
+    }
+
+    Canvas& Overlay(int sortingOrder) {
+        RectTransform& rt = CreateUIObject("Canvas");
+        Canvas& c = rt.gameObject().AddComponent<Canvas>();
+        c.sortingOrder = sortingOrder;
+        return c;
+    }
+    RectTransform& AddImage(SceneObject& parent, Vector2 centre, Vector2 size, Color color,
+                            std::string sprite = "") {
+        RectTransform& rt = CreateUIObject("Image", &parent);
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(centre);
+        Image& image = rt.gameObject().AddComponent<Image>();
+        image.color = color;
+        image.sprite = std::move(sprite);
+        pieces.push_back(&rt);
+        return rt;
+    }
+    Text& AddLabel(SceneObject& parent, Vector2 centre, std::string text) {
+        RectTransform& rt = CreateUIObject("Label", &parent);
+        rt.SetSizeDelta({120, 30});
+        rt.SetAnchoredPosition(centre);
+        Text& label = rt.gameObject().AddComponent<Text>();
+        label.text = std::move(text);
+        label.fontSize = 18;
+        label.color = Color::White();
+        pieces.push_back(&rt);
+        return label;
+    }
+
+    // The whole scene: a backdrop standing in for the clear, pieces of every kind, a faded
+    // canvas on top and a world canvas behind the overlay's pieces.
+    void Build() {
+        SceneObject& cam = CreateObject("Camera");
+        cam.SetTag(Camera::MAIN_CAMERA_TAG);
+        camera = &cam.AddComponent<Camera>();
+        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
+        RectTransform& world = CreateUIObject("World");
+        Canvas& wc = world.gameObject().AddComponent<Canvas>();
+        wc.renderMode = RenderMode::WorldSpace;
+        wc.worldCamera = camera;
+        world.SetSizeDelta({400.0f, 300.0f});
+        world.gameObject().transform().localScale = {0.005f, 0.005f, 0.005f};
+        AddImage(world.gameObject(), {-60, 20}, {150, 90}, Color(0.3f, 0.8f, 0.4f, 1.0f));
+        AddImage(world.gameObject(), {70, -40}, {110, 60}, Color::White(), "ramp");
+        AddLabel(world.gameObject(), {0, 90}, "Wall 1");
+
+        Canvas& low = Overlay(1);
+        AddImage(low.gameObject(), {0, 0}, {W, H}, Color(0.1f, 0.15f, 0.25f, 1.0f));
+        pieces.pop_back();  // the backdrop stays
+        AddImage(low.gameObject(), {-100, 60}, {40, 20}, Color::Red());
+        AddImage(low.gameObject(), {-40, 70}, {101, 37}, Color::White(), "ramp");
+        AddImage(low.gameObject(), {60, 60}, {77, 41}, Color(1.0f, 0.5f, 0.8f, 0.6f), "ramp");
+        RectTransform& flipped =
+            AddImage(low.gameObject(), {-90, -40}, {64, 48}, Color::White(), "ramp");
+        flipped.gameObject().transform().localScale = {-1.0f, 1.0f, 1.0f};
+        RectTransform& radial = AddImage(low.gameObject(), {20, -50}, {60, 60}, Color::Blue());
+        Image& fill = *radial.gameObject().GetComponent<Image>();
+        fill.type = ImageType::Filled;
+        fill.fillMethod = FillMethod::Radial360;
+        fill.fillAmount = 0.7f;
+        AddImage(low.gameObject(), {110, -70}, {50, 50}, Color(0.9f, 0.9f, 0.2f, 0.5f));
+        labels.push_back(&AddLabel(low.gameObject(), {-20, 0}, "12.50 €"));
+
+        Canvas& high = Overlay(3);
+        high.gameObject().AddComponent<CanvasGroup>().alpha = 0.6f;
+        AddImage(high.gameObject(), {100, 20}, {60, 80}, Color::Green());
+        labels.push_back(&AddLabel(high.gameObject(), {90, -20}, "Pay"));
+    }
+
+    // Draws with both renderers and compares the pictures.
+    void DrawBoth(const std::string& what) {
+        driver.AdvanceFrame();
+        ui.Prepare();
+        ui.Draw();
+        whole.Prepare();
+        whole.Draw();
+        const RgbaImage a = partTarget.Picture(), b = wholeTarget.Picture();
+        int differing = 0, firstX = -1, firstY = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x) {
+                if (!(a.At(x, y) == b.At(x, y))) {
+                    if (differing++ == 0) {
+                        firstX = x;
+                        firstY = y;
+                    }
+                }
+            }
+        ASSERT_EQ(differing, 0) << "after " << what << ": first at " << firstX << "," << firstY;
+    }
+
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, W, H};
+    std::map<std::string, std::unique_ptr<RgbaImage>> pictures;
+    SpriteSource source = [this](std::string_view id) {
+        auto it = pictures.find(std::string(id));
+        return it == pictures.end() ? nullptr : it->second.get();
+    };
+    SdlTest::SoftwareTarget partTarget{W, H}, wholeTarget{W, H};
+    UiRenderer ui{partTarget.Renderer(), source};
+    UiRenderer whole{wholeTarget.Renderer(), source};
+    Camera* camera = nullptr;
+    std::vector<RectTransform*> pieces;
+    std::vector<Text*> labels;
+};
+
+TEST_F(PartialRedrawTest, GivesThePictureOfAWholeRedrawThroughRandomChanges) {
+    ui.InstallTextMeasure();
+    Build();
+    DrawBoth("the first frame");
+    std::mt19937 random(20261223);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    auto piece = [&]() -> RectTransform& { return *pieces[size_t(pick(int(pieces.size())))]; };
+    int partly = 0;
+    for (int frame = 0; frame < 160; ++frame) {
+        std::string what;
+        for (int change = pick(3); change >= 0; --change) {
+            switch (pick(8)) {
+                case 0: {  // a drag, by whole or part pixels
+                    RectTransform& rt = piece();
+                    const Vector2 at = rt.AnchoredPosition();
+                    rt.SetAnchoredPosition(
+                        {at.x + float(pick(41) - 20) * 0.75f, at.y + float(pick(41) - 20) * 0.5f});
+                    what += "move ";
+                    break;
+                }
+                case 1: {
+                    RectTransform& rt = piece();
+                    if (auto* g = rt.gameObject().GetComponent<Graphic>())
+                        g->color = Color(float(pick(256)) / 255.0f, 0.5f, 0.2f,
+                                         pick(3) == 0 ? 0.5f : 1.0f);
+                    what += "colour ";
+                    break;
+                }
+                case 2: {
+                    SceneObject& o = piece().gameObject();
+                    o.SetActive(!o.ActiveSelf());
+                    what += "toggle ";
+                    break;
+                }
+                case 3:
+                    labels[size_t(pick(int(labels.size())))]->text =
+                        std::to_string(pick(1000)) + ".00 €";
+                    what += "text ";
+                    break;
+                case 4: {
+                    RectTransform& rt = piece();
+                    const Vector2 size = rt.SizeDelta();
+                    rt.SetSizeDelta({std::max(4.0f, size.x + float(pick(21) - 10)),
+                                     std::max(4.0f, size.y + float(pick(11) - 5))});
+                    what += "resize ";
+                    break;
+                }
+                case 5:
+                    piece().gameObject().SetAsLastSibling();
+                    what += "reorder ";
+                    break;
+                case 6: {
+                    Transform& t = camera->gameObject().transform();
+                    t.localPosition = {t.localPosition.x + float(pick(5) - 2) * 0.05f,
+                                       t.localPosition.y, t.localPosition.z};
+                    what += "camera ";
+                    break;
+                }
+                default:
+                    what += "nothing ";
+                    break;
+            }
+        }
+        DrawBoth("frame " + std::to_string(frame) + ": " + what);
+        if (HasFatalFailure())
+            return;
+        partly += ui.LastDraw().whole ? 0 : 1;
+    }
+    EXPECT_GT(partly, 100);  // the comparison was mostly of partial redraws
+}
+
+TEST_F(PartialRedrawTest, DrawsOnlyAroundWhatMovedAndNothingWhenStill) {
+    Build();
+    DrawBoth("the first frame");
+    EXPECT_TRUE(ui.LastDraw().whole);
+
+    DrawBoth("a still frame");
+    EXPECT_FALSE(ui.LastDraw().whole);
+    EXPECT_EQ(ui.LastDraw().pixels, 0);
+
+    RectTransform& red = *pieces[3];  // the 40 x 20 red rectangle
+    red.SetAnchoredPosition(red.AnchoredPosition() + Vector2{3.0f, 0.0f});
+    DrawBoth("a small move");
+    EXPECT_FALSE(ui.LastDraw().whole);
+    EXPECT_EQ(ui.LastDraw().rects, 1);
+    EXPECT_LE(ui.LastDraw().pixels, (40 + 3 + 4) * (20 + 4));
+
+    // Two far-apart changes are two small rectangles, not the space between them.
+    red.SetAnchoredPosition(red.AnchoredPosition() + Vector2{-3.0f, 0.0f});
+    labels.back()->text = "Paid";
+    DrawBoth("two changes apart");
+    EXPECT_EQ(ui.LastDraw().rects, 2);
+    EXPECT_LT(ui.LastDraw().pixels, W * H / 8);
+
+    ui.Invalidate();
+    DrawBoth("an invalidated picture");
+    EXPECT_TRUE(ui.LastDraw().whole);
+
+    // The backdrop is the clear: changing its colour changes every pixel.
+    for (auto* image : FindObjectsOfType<Image>()) {
+        if (image->rectTransform().SizeDelta() == Vector2{float(W), float(H)})
+            image->color = Color(0.4f, 0.1f, 0.1f, 1.0f);
+    }
+    DrawBoth("a new backdrop colour");
+    EXPECT_TRUE(ui.LastDraw().whole);
+}
+
+}  // namespace
