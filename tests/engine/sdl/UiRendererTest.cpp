@@ -117,6 +117,33 @@ TEST_F(UiRendererTest, TintAndGroupAlphaShadeTheColour) {
     EXPECT_EQ(c.b, 0);
 }
 
+// Pictures fade like plain colours, at their own size and scaled, in the first frame and once
+// a scaled copy is kept; a group's alpha and the image's own multiply.
+TEST_F(UiRendererTest, PicturesFadeByTheirAlphaAndTheirGroup) {
+    pictures["white"] = std::make_unique<RgbaImage>(Solid(64, 32, {255, 255, 255, 255}));
+    Canvas& canvas = Overlay();
+    CanvasGroup& group = canvas.gameObject().AddComponent<CanvasGroup>();
+    struct Case {
+        Vector2 size;
+        float alpha;
+    };
+    const Case cases[] = {{{64, 32}, 1.0f}, {{64, 32}, 0.6f}, {{40, 20}, 1.0f}, {{40, 20}, 0.6f}};
+    for (int i = 0; i < 4; ++i)
+        AddImage(canvas.gameObject(), {-120.0f + 80.0f * float(i), 0.0f}, cases[i].size,
+                 Color(1, 1, 1, cases[i].alpha), "white");
+    for (float groupAlpha : {1.0f, 0.6f}) {
+        group.alpha = groupAlpha;
+        for (int frame = 0; frame < 2; ++frame) {
+            const RgbaImage p = Draw();
+            for (int i = 0; i < 4; ++i) {
+                const float expected = 255.0f * cases[i].alpha * groupAlpha;
+                EXPECT_NEAR(At(p, -120.0f + 80.0f * float(i), 0.0f).r, expected, 2.0f)
+                    << "picture " << i << ", group " << groupAlpha << ", frame " << frame;
+            }
+        }
+    }
+}
+
 TEST_F(UiRendererTest, LaterSiblingsAndHigherCanvasesDrawOnTop) {
     Canvas& low = Overlay(0);
     Canvas& high = Overlay(5);
