@@ -1,15 +1,19 @@
 // One frame of the game's payment screen at the door, with 80 notes and coins laid out in the
 // wallet, as the real game scene builds it: the frame's update (every component, the screen's
 // layout, the raycast-free idle frame) and its software drawing at 1280x720 are measured
-// apart. Goals in a release build: update under 0.5 ms, drawing under 8 ms.
+// apart. Goals in a release build: update under 0.5 ms, drawing under 8 ms. The drawing is
+// measured whole (the screen appearing) and while one piece is dragged (the software
+// renderer then draws again only around the piece).
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "app/AppSettings.h"
+#include "cash/MoneyPiece.h"
 #include "cash/Wallet.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
@@ -18,6 +22,7 @@
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/UiRenderer.h"
+#include "engine/ui/RectTransform.h"
 #include "money/EuroDenominations.h"
 #include "payment_events/EventLibrary.h"
 #include "payment_flow/PaymentEventManager.h"
@@ -106,5 +111,41 @@ void BM_PaymentScreenDraw(benchmark::State& state) {
     state.counters["pieces"] = screen.laidOut;
 }
 BENCHMARK(BM_PaymentScreenDraw)->Unit(benchmark::kMillisecond);
+
+void BM_PaymentScreenDrag(benchmark::State& state) {
+    PaymentScreen screen;
+    if (screen.laidOut != PIECES) {
+        state.SkipWithError("the wallet does not hold the 80 pieces");
+        return;
+    }
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+    double pixels = 0.0;
+    {
+        Engine::UiRenderer ui(renderer,
+                              [&screen](std::string_view id) { return screen.assets.Picture(id); });
+        ui.InstallTextMeasure();
+        ui.SetBudgeted(false);
+        ui.Prepare();
+        ui.Draw();
+        auto& rect = *Engine::UI::RectTransform::Of(
+            Money::Wallet::Instance()->MoneyInWallet().front()->gameObject());
+        bool back = false;
+        for (auto _ : state) {
+            const Engine::Vector2 at = rect.AnchoredPosition();
+            rect.SetAnchoredPosition({at.x + (back ? -2.0f : 2.0f), at.y + 1.0f});
+            back = !back;
+            ui.Prepare();
+            ui.Draw();
+            pixels += double(ui.LastDraw().pixels);
+        }
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(surface);
+    state.counters["redrawn_pixels"] =
+        pixels / double(std::max<benchmark::IterationCount>(1, state.iterations()));
+}
+BENCHMARK(BM_PaymentScreenDrag)->Unit(benchmark::kMillisecond);
 
 }  // namespace
