@@ -69,6 +69,9 @@ public:
         std::int64_t pixels = 0;  // pixels cleared and drawn over
     };
     const DrawReport& LastDraw() const { return lastDraw_; }
+    // The rectangles drawn again by the last partial draw (empty after a whole one): a window
+    // need only send these to the screen.
+    const std::vector<PixelRect>& LastDrawnRects() const { return drawnRects_; }
     // True when pictures were left out of the prepared frame to keep the frame rate.
     bool Incomplete() const { return sprites_.LeftSomethingOut(); }
     // Forget the last frame drawn, so the next Prepare reports a change (window exposed or
@@ -193,6 +196,7 @@ private:
     std::vector<std::uint8_t> redrawCanvas_;  // per unit of units_
     std::vector<SDL_Texture*> freshTargets_;  // canvas textures made in this Prepare
     DirtyRegion dirty_;
+    std::vector<PixelRect> drawnRects_;
     bool clipped_ = false;  // drawing a clipped pass of DrawChanged
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::int32_t, WorldTarget> worldTargets_;

@@ -153,6 +153,7 @@ SDL_Color UiRenderer::ClearFor(const Frame& frame, size_t& skip) const {
 }
 
 void UiRenderer::Draw() {
+    drawnRects_.clear();
     if (!prepared_ && drawnOnce_ && partial_) {
         lastDraw_ = {};  // nothing new since the last picture, which stands
         return;
@@ -254,6 +255,7 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
     lastDraw_ = {false, int(dirty_.Rects().size()), dirty_.Area()};
+    drawnRects_ = dirty_.Rects();
     return true;
 }
 

@@ -240,10 +240,13 @@ TEST_F(PartialRedrawTest, DrawsOnlyAroundWhatMovedAndNothingWhenStill) {
     DrawBoth("two changes apart");
     EXPECT_EQ(ui.LastDraw().rects, 2);
     EXPECT_LT(ui.LastDraw().pixels, W * H / 8);
+    ASSERT_EQ(ui.LastDrawnRects().size(), 2u);  // what a window sends to the screen
+    EXPECT_EQ(ui.LastDrawnRects()[0].Area() + ui.LastDrawnRects()[1].Area(), ui.LastDraw().pixels);
 
     ui.Invalidate();
     DrawBoth("an invalidated picture");
     EXPECT_TRUE(ui.LastDraw().whole);
+    EXPECT_TRUE(ui.LastDrawnRects().empty());
 
     // The backdrop is the clear: changing its colour changes every pixel.
     for (auto* image : FindObjectsOfType<Image>()) {
