@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/SettingsStore.h"
+#include "engine/paint/Font.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/SdlPlatform.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
         std::printf("eurobudget %s\n", EB_VERSION);
         return 0;
     }
+
+    // Fontconfig takes some milliseconds to start; it does so while the window opens.
+    Engine::StartFontLookup();
 
     if (o.logFile)
         Engine::SetLogFile(*o.logFile);

@@ -6,8 +6,13 @@
 #include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <map>
+#include <mutex>
 #include <string>
+#include <thread>
+#include <utility>
 
 #include "engine/core/Log.h"
 
@@ -28,47 +33,138 @@ uint8_t ToByte(float v) {
 
 }  // namespace
 
+namespace {
+
+// Fontconfig's configuration, loaded on first use and kept for the process, with every answer
+// given so far. One lock serialises look-ups: fontconfig objects are not to be shared between
+// threads without one, and a caller arriving while the configuration loads waits for it.
+class FontCatalogue {
+public:
+    static FontCatalogue& Shared() {
+        static FontCatalogue catalogue;
+        return catalogue;
+    }
+
+    struct Answer {
+        std::optional<std::filesystem::path> file;
+        bool configMissing = false;  // fontconfig could not load its configuration
+    };
+
+    Answer Find(std::string_view family, bool bold) {
+        std::string key(family);
+        std::transform(key.begin(), key.end(), key.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        std::lock_guard lock(mutex_);
+        const auto cached = answers_.find({key, bold});
+        if (cached != answers_.end()) {
+            return cached->second;
+        }
+        Answer answer;
+        if (!configTried_) {
+            configTried_ = true;
+            config_ = FcInitLoadConfigAndFonts();
+            ++loads_;
+        }
+        if (config_ == nullptr) {
+            answer.configMissing = true;
+        } else {
+            answer.file = Match(family, bold);
+        }
+        answers_.emplace(std::make_pair(std::move(key), bold), answer);
+        return answer;
+    }
+
+    void StartLookup() {
+        std::lock_guard lock(mutex_);
+        if (lookup_.joinable() || configTried_) {
+            return;
+        }
+        // No logging here: the log is the main thread's. FindFontFile reports a missing font
+        // when it is asked.
+        lookup_ = std::thread([this] {
+            Find(DEFAULT_FONT_FAMILY, false);
+            Find(DEFAULT_FONT_FAMILY, true);
+        });
+    }
+
+    int Loads() {
+        std::lock_guard lock(mutex_);
+        return loads_;
+    }
+
+    ~FontCatalogue() {
+        if (lookup_.joinable()) {
+            lookup_.join();
+        }
+        if (config_ != nullptr) {
+            FcConfigDestroy(config_);
+        }
+    }
+
+private:
+    FontCatalogue() = default;
+
+    std::optional<std::filesystem::path> Match(std::string_view family, bool bold) const {
+        std::optional<std::filesystem::path> found;
+        FcPattern* pattern = FcPatternCreate();
+        const std::string familyText(family);
+        FcPatternAddString(pattern, FC_FAMILY,
+                           reinterpret_cast<const FcChar8*>(familyText.c_str()));
+        FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
+        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcConfigSubstitute(config_, pattern, FcMatchPattern);
+        FcDefaultSubstitute(pattern);
+        FcResult result = FcResultNoMatch;
+        FcPattern* match = FcFontMatch(config_, pattern, &result);
+        if (match != nullptr && result == FcResultMatch) {
+            FcChar8* matchedFamily = nullptr;
+            FcChar8* file = nullptr;
+            int weight = 0;
+            if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
+                FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
+                SameFamily(reinterpret_cast<const char*>(matchedFamily), family)) {
+                FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
+                if (!bold || weight >= FC_WEIGHT_DEMIBOLD) {
+                    found = std::filesystem::path(reinterpret_cast<const char*>(file));
+                }
+            }
+        }
+        if (match != nullptr) {
+            FcPatternDestroy(match);
+        }
+        FcPatternDestroy(pattern);
+        return found;
+    }
+
+    std::mutex mutex_;
+    bool configTried_ = false;
+    FcConfig* config_ = nullptr;
+    int loads_ = 0;
+    std::map<std::pair<std::string, bool>, Answer> answers_;
+    std::thread lookup_;
+};
+
+}  // namespace
+
 std::optional<std::filesystem::path> FindFontFile(std::string_view family, bool bold) {
-    // A private configuration, destroyed afterwards, so that nothing of fontconfig's global
-    // state outlives the look-up.
-    FcConfig* config = FcInitLoadConfigAndFonts();
-    if (config == nullptr) {
+    const FontCatalogue::Answer answer = FontCatalogue::Shared().Find(family, bold);
+    if (answer.configMissing) {
         LogError("Font look-up failed: fontconfig could not load its configuration");
         return std::nullopt;
     }
-    std::optional<std::filesystem::path> found;
-    FcPattern* pattern = FcPatternCreate();
-    const std::string familyText(family);
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(familyText.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
-    FcConfigSubstitute(config, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult result = FcResultNoMatch;
-    FcPattern* match = FcFontMatch(config, pattern, &result);
-    if (match != nullptr && result == FcResultMatch) {
-        FcChar8* matchedFamily = nullptr;
-        FcChar8* file = nullptr;
-        int weight = 0;
-        if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
-            FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            SameFamily(reinterpret_cast<const char*>(matchedFamily), family)) {
-            FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-            if (!bold || weight >= FC_WEIGHT_DEMIBOLD) {
-                found = std::filesystem::path(reinterpret_cast<const char*>(file));
-            }
-        }
-    }
-    if (match != nullptr) {
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pattern);
-    FcConfigDestroy(config);
-    if (!found) {
+    if (!answer.file) {
         LogError(
             fmt::format("Font not found: {0}{1} is not installed", family, bold ? " Bold" : ""));
     }
-    return found;
+    return answer.file;
+}
+
+void StartFontLookup() {
+    FontCatalogue::Shared().StartLookup();
+}
+
+int FontConfigLoads() {
+    return FontCatalogue::Shared().Loads();
 }
 
 std::unique_ptr<Font> Font::Open(std::string_view family, bool bold, int pixelSize) {

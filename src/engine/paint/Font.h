@@ -22,7 +22,18 @@ inline constexpr std::string_view DEFAULT_FONT_FAMILY = "DejaVu Sans";
 // weight when asked. Fontconfig always suggests some fallback; a fallback of another family is
 // refused, because a substitute may lack the euro and cent signs. Logs an error and returns
 // nothing when no such font is installed.
+//
+// Loading fontconfig's configuration and font caches takes some milliseconds, so it is done
+// once per process and every answer is kept: later look-ups, from any thread, are a map search.
 std::optional<std::filesystem::path> FindFontFile(std::string_view family, bool bold);
+
+// Looks up DEFAULT_FONT_FAMILY in both weights on a background thread, so that starting
+// fontconfig overlaps the rest of the program's start-up instead of delaying its first text.
+// A FindFontFile meanwhile waits for it. Only the first call starts anything.
+void StartFontLookup();
+
+// How many times this process has loaded fontconfig's configuration: at most once.
+int FontConfigLoads();
 
 struct TextSize {
     int width = 0;

@@ -2,6 +2,10 @@
 
 #include <SDL_ttf.h>
 
+#include <optional>
+#include <thread>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/paint/Font.h"
 #include "engine/paint/Painter.h"
@@ -29,11 +33,39 @@ TEST(FontTest, FindsRegularAndBoldDejaVuSans) {
 TEST(FontTest, MissingFamilyIsAnErrorNotAFallback) {
     LogCapture log;
     EXPECT_FALSE(FindFontFile("No Such Family Xq", false).has_value());
+    // The answer is kept, and so is the error each time it is given.
+    EXPECT_FALSE(FindFontFile("No Such Family Xq", false).has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 2u);
     EXPECT_EQ(Font::Open("No Such Family Xq", true, 20), nullptr);
     EXPECT_TRUE(log.HasContaining(LogLevel::Error, "Font not found: No Such Family Xq"));
     EXPECT_EQ(Font::OpenFile("/nonexistent/font.ttf", 20), nullptr);
     EXPECT_TRUE(log.HasContaining(LogLevel::Error, "/nonexistent/font.ttf"));
     EXPECT_EQ(TTF_WasInit(), 0);  // a failed open leaves the library as it found it
+}
+
+TEST(FontTest, FontconfigStartsOnceForEveryLookUpFromEveryThread) {
+    StartFontLookup();
+    StartFontLookup();  // a second start does nothing
+    const auto regular = FindFontFile(DEFAULT_FONT_FAMILY, false);
+    const auto bold = FindFontFile(DEFAULT_FONT_FAMILY, true);
+    ASSERT_TRUE(regular.has_value());
+    ASSERT_TRUE(bold.has_value());
+    {
+        LogCapture quiet;
+        EXPECT_FALSE(FindFontFile("Another Missing Family Zq", true).has_value());
+    }
+    std::vector<std::thread> threads;
+    std::vector<std::optional<std::filesystem::path>> seen(16);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] { seen[i] = FindFontFile("DEJAVU SANS", i % 2 == 1); });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], i % 2 == 1 ? bold : regular) << i;
+    }
+    EXPECT_EQ(FontConfigLoads(), 1);
 }
 
 TEST(FontTest, MeasuresAndRendersMoneyText) {

@@ -88,6 +88,17 @@ protected:
     FontLibrary fonts;
 };
 
+TEST_F(Layout, EveryLibraryFindsItsFontsWithoutStartingFontconfigAgain) {
+    // Each renderer and picture library opens the font files anew; finding them is done once.
+    for (int i = 0; i < 3; ++i) {
+        FontLibrary another;
+        EXPECT_TRUE(another.Available(false));
+        EXPECT_TRUE(another.Available(true));
+        EXPECT_GT(another.Measure(true, 18, "12,50 €"), another.Measure(true, 18, "1"));
+    }
+    EXPECT_EQ(FontConfigLoads(), 1);
+}
+
 TEST_F(Layout, TheEuroAndCentSignsHaveGlyphs) {
     for (const char* sign : {"€", "¢"}) {
         EXPECT_GT(fonts.Measure(false, 20, sign), 5) << sign;
