@@ -67,6 +67,7 @@ SceneObject::SceneObject(std::string name) : name_(std::move(name)) {}
 SceneObject::~SceneObject() {
     // Children and components go first, while this object is still whole.
     children_.clear();
+    ForgetLookups();
     components_.clear();
 }
 
@@ -203,6 +204,7 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     Component& c = *component;
     c.owner_ = this;
     components_.push_back(std::move(component));
+    ForgetLookups();
     Access::RegisterComponent(c);
     if (IsDestroyed())
         c.MarkDestroyed();
@@ -274,8 +276,13 @@ void Access::RefreshActivation(SceneObject& o) {
             RefreshActivation(*child);
 }
 
+void Access::ForgetLookups(const SceneObject& o) {
+    o.ForgetLookups();
+}
+
 void Access::MarkTreeDestroyed(SceneObject& o) {
     o.MarkDestroyed();
+    o.ForgetLookups();
     for (const auto& c : o.components_) {
         c->MarkDestroyed();
         StopOwnedTasks(*c);
@@ -307,6 +314,7 @@ void Access::TearDownAndDelete(Component& c) {
         return;
     c.destroyHooksDone_ = true;
     c.MarkDestroyed();
+    c.owner_->ForgetLookups();
     StopOwnedTasks(c);
     if (c.enabledState_) {
         c.enabledState_ = false;
@@ -363,6 +371,7 @@ void Access::ProcessPendingDestroys() {
                                    [c](const auto& p) { return p.get() == c; });
             if (it != owner.components_.end())
                 owner.components_.erase(it);
+            owner.ForgetLookups();
         }
     }
     w.pendingDestroy.clear();
@@ -424,6 +433,7 @@ void Destroy(Component* component) {
     if (!component || component->IsDestroyed())
         return;
     Access::MarkDestroyed(*component);
+    Access::ForgetLookups(component->gameObject());
     Access::StopOwnedTasks(*component);
     State().pendingDestroy.push_back(component);
 }
@@ -460,6 +470,7 @@ struct Cloner {
             Access::RegisterComponent(*cc);
             copy->components_.push_back(std::move(cc));
         }
+        copy->ForgetLookups();
         for (const auto& child : src.children_) {
             if (child->IsDestroyed())
                 continue;

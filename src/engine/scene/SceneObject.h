@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -102,6 +103,20 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
 
+    // GetComponent<T> answers, keyed by the address of typeid(T), misses included: a failed
+    // dynamic_cast walks the whole class hierarchy comparing type names, and per-frame
+    // walkers ask every object for components it does not have. Cleared whenever a
+    // component is attached, marked destroyed or removed, so an answer never outlives what it
+    // was computed from. (Should one type have two type_info objects, it only gets two
+    // entries.)
+    struct Lookup {
+        const std::type_info* type;
+        void* found;  // the T* itself, already adjusted to T
+    };
+    void ForgetLookups() const { lookups_.clear(); }
+    template <typename T>
+    T* FindComponent() const;
+
     std::string name_;
     std::string tag_ = "Untagged";
     int layer_ = 0;
@@ -112,6 +127,7 @@ private:
     Transform transform_{this};
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;
 };
 
 // --- Object operations ---------------------------------------------------------------------
@@ -149,7 +165,7 @@ void DontDestroyOnLoad(SceneObject& object);
 // --- Template definitions ------------------------------------------------------------------
 
 template <typename T>
-T* SceneObject::GetComponent() const {
+T* SceneObject::FindComponent() const {
     for (const auto& c : components_) {
         if (c->IsDestroyed())
             continue;
@@ -160,8 +176,23 @@ T* SceneObject::GetComponent() const {
 }
 
 template <typename T>
+T* SceneObject::GetComponent() const {
+    const std::type_info* type = &typeid(T);
+    for (const Lookup& lookup : lookups_) {
+        if (lookup.type == type)
+            return static_cast<T*>(lookup.found);
+    }
+    T* found = FindComponent<T>();
+    lookups_.push_back({type, const_cast<void*>(static_cast<const void*>(found))});
+    return found;
+}
+
+template <typename T>
 std::vector<T*> SceneObject::GetComponents() const {
     std::vector<T*> out;
+    // Most objects have none of what is asked for: the cached answer says so without a scan.
+    if (GetComponent<T>() == nullptr)
+        return out;
     for (const auto& c : components_) {
         if (c->IsDestroyed())
             continue;

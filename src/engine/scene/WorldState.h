@@ -110,6 +110,8 @@ struct Access {
     static void MoveRootToScene(SceneObject& root, Scene& scene);
     static void MarkTreeDestroyed(SceneObject& object);
     static void MarkDestroyed(Object& o) { o.MarkDestroyed(); }
+    // Drops the object's cached GetComponent answers (its components changed).
+    static void ForgetLookups(const SceneObject& o);
     static void NotifyParentChanged(SceneObject& o);
     static void NotifyChildrenChanged(SceneObject* o);
     static void SetScene(SceneObject& object, Scene* scene);

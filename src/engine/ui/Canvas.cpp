@@ -115,10 +115,15 @@ float Canvas::ScreenScaleFactor() const {
     float h = static_cast<float>(Screen::Height());
     if (w <= 0.0f || h <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return scaleFactor_;
+    float match = Mathf::Clamp01(matchWidthOrHeight);
+    ScreenFactorMemo& memo = screenFactor_;
+    if (memo.width == w && memo.height == h && memo.reference == referenceResolution &&
+        memo.match == match)
+        return memo.factor;
     float logW = std::log2(w / referenceResolution.x);
     float logH = std::log2(h / referenceResolution.y);
-    float match = Mathf::Clamp01(matchWidthOrHeight);
-    return std::pow(2.0f, logW + (logH - logW) * match);
+    memo = {w, h, referenceResolution, match, std::pow(2.0f, logW + (logH - logW) * match)};
+    return memo.factor;
 }
 
 float Canvas::WorldPixelsPerUnit() const {

@@ -87,6 +87,16 @@ protected:
 
 private:
     float scaleFactor_ = 1.0f;
+    // The last ScaleWithScreenSize result and what it was computed from: every rectangle read
+    // below a root canvas places the root again, and the logarithms add up.
+    struct ScreenFactorMemo {
+        float width = -1.0f;
+        float height = -1.0f;
+        Vector2 reference;
+        float match = 0.0f;
+        float factor = 1.0f;
+    };
+    mutable ScreenFactorMemo screenFactor_;
     float ScreenScaleFactor() const;
     float WorldPixelsPerUnit() const;
 };

@@ -19,10 +19,18 @@ bool Usable(const Component* c) {
     return c && c->Enabled() && !c->IsDestroyed();
 }
 
-const HorizontalOrVerticalLayoutGroup* GroupOn(const SceneObject& o) {
-    for (auto* g : o.GetComponents<HorizontalOrVerticalLayoutGroup>())
-        if (g->Enabled())
+// The first enabled layout group on the object. Asked of every object in every layout pass;
+// the cached GetComponent answers for the many objects without any group.
+HorizontalOrVerticalLayoutGroup* GroupOn(const SceneObject& o) {
+    auto* first = o.GetComponent<HorizontalOrVerticalLayoutGroup>();
+    if (first == nullptr || first->Enabled())
+        return first;
+    for (const auto& c : o.Components()) {
+        if (c->IsDestroyed())
+            continue;
+        if (auto* g = dynamic_cast<HorizontalOrVerticalLayoutGroup*>(c.get()); g && g->Enabled())
             return g;
+    }
     return nullptr;
 }
 
@@ -114,12 +122,8 @@ void Apply(SceneObject& o, int axis) {
         return;
     if (auto* fitter = o.GetComponent<ContentSizeFitter>(); Usable(fitter))
         fitter->SetLayout(axis);
-    for (auto* g : o.GetComponents<HorizontalOrVerticalLayoutGroup>()) {
-        if (g->Enabled()) {
-            g->SetChildrenAlongAxis(axis);
-            break;
-        }
-    }
+    if (auto* group = GroupOn(o))
+        group->SetChildrenAlongAxis(axis);
     for (const auto& child : o.Children()) Apply(*child, axis);
 }
 

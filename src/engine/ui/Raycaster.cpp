@@ -219,6 +219,28 @@ struct RayWalk {
     }
 };
 
+// world * child.LocalMatrix(). Most elements are only moved, not turned or scaled; their
+// product then differs from the parent's matrix in the last column alone, summed in the same
+// order as the full product so the corners come out the same.
+Matrix4x4 ChildWorld(const Matrix4x4& world, const Transform& child) {
+    const Vector3& s = child.localScale;
+    if (!IsIdentity(child.localRotation) || child.localRotation.w != 1.0f || s.x != 1.0f ||
+        s.y != 1.0f || s.z != 1.0f)
+        return world * child.LocalMatrix();
+    const Vector3& t = child.localPosition;
+    Matrix4x4 r;
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 3; ++j) r.m[i][j] = 0.0f + world.m[i][j];
+        float sum = 0.0f;
+        sum += world.m[i][0] * t.x;
+        sum += world.m[i][1] * t.y;
+        sum += world.m[i][2] * t.z;
+        sum += world.m[i][3];
+        r.m[i][3] = sum;
+    }
+    return r;
+}
+
 struct DrawWalk {
     const Canvas* root;
     bool overlay;
@@ -263,7 +285,7 @@ struct DrawWalk {
             Rect childRect;
             if (crt)
                 childRect = crt->PlaceInParent(hasRect ? &rect : nullptr);
-            Node(c, crt, childRect, crt != nullptr, world * c.transform().LocalMatrix(), alpha,
+            Node(c, crt, childRect, crt != nullptr, ChildWorld(world, c.transform()), alpha,
                  sortingOrder);
         }
     }
@@ -351,16 +373,20 @@ std::vector<RaycastResult> RaycastAll(Vector2 screen) {
 
 void CollectDrawList(std::vector<DrawItem>& items) {
     items.clear();
-    struct Keyed {
-        DrawItem item;
+    // What orders the items across canvases; each canvas's walk lists its own already in
+    // order, so with one canvas (or canvases that do not interleave) nothing moves.
+    struct Key {
         int sortingOrder;
         bool overlay;
         int canvasIndex;
         int depth;
+        int index;
     };
-    std::vector<Keyed> keyed;
+    thread_local std::vector<Key> keys;
+    thread_local size_t lastCount = 0;
+    keys.clear();
+    items.reserve(lastCount);
     std::vector<Canvas*> roots = Canvas::RootsInDrawOrder();
-    std::vector<DrawItem> scratch;
     for (int i = 0; i < static_cast<int>(roots.size()); ++i) {
         Canvas& root = *roots[i];
         if (!root.Enabled())
@@ -368,17 +394,23 @@ void CollectDrawList(std::vector<DrawItem>& items) {
         RectTransform& rt = root.rectTransform();
         Rect rect = rt.GetRect();
         bool overlay = root.EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
-        scratch.clear();
-        DrawWalk walk{&root, overlay, i, 0, &scratch};
+        const size_t first = items.size();
+        DrawWalk walk{&root, overlay, i, 0, &items};
         walk.Node(root.gameObject(), &rt, rect, true,
                   root.gameObject().transform().LocalToWorldMatrix(), InheritedAtRoot(root).alpha,
                   root.sortingOrder);
-        for (const DrawItem& item : scratch)
-            keyed.push_back({item, item.sortingOrder, overlay, i, item.depth});
+        for (size_t k = first; k < items.size(); ++k)
+            keys.push_back({items[k].sortingOrder, overlay, i, items[k].depth, int(k)});
     }
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return DrawnBefore(a, b); });
-    for (const Keyed& k : keyed) items.push_back(k.item);
+    lastCount = items.size();
+    auto before = [](const Key& a, const Key& b) { return DrawnBefore(a, b); };
+    if (std::is_sorted(keys.begin(), keys.end(), before))
+        return;
+    std::stable_sort(keys.begin(), keys.end(), before);
+    std::vector<DrawItem> sorted;
+    sorted.reserve(items.size());
+    for (const Key& k : keys) sorted.push_back(items[size_t(k.index)]);
+    items.swap(sorted);
 }
 
 }  // namespace Engine::UI

@@ -94,6 +94,49 @@ TEST_F(LayoutTest, LayoutFollowsChangesOnTheNextFrame) {
     EXPECT_FLOAT_EQ(TopOffset(b), 20);
 }
 
+TEST_F(LayoutTest, RebuildsFollowGroupsAndFittersAddedDisabledAndDestroyed) {
+    RectTransform& a = Item("A", 40);
+    RectTransform& b = Item("B", 60);
+    auto leftOffset = [&](RectTransform& rt) {
+        return rt.GetWorldCorners()[0].x - list.GetWorldCorners()[0].x;
+    };
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(TopOffset(b), 65);
+
+    // A second group after the first: the first enabled one arranges.
+    auto& row = list.gameObject().AddComponent<HorizontalLayoutGroup>();
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(TopOffset(b), 65);
+    group.SetEnabled(false);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(leftOffset(a), 0);
+    EXPECT_FLOAT_EQ(leftOffset(b), 200);
+    group.SetEnabled(true);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(TopOffset(b), 65);
+    Destroy(group);
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(leftOffset(b), 200);
+
+    // Without any group the children stay where they are put.
+    Destroy(row);
+    driver.AdvanceFrame();
+    b.SetAnchoredPosition({123, -45});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(b.AnchoredPosition().x, 123);
+    EXPECT_FLOAT_EQ(b.AnchoredPosition().y, -45);
+
+    // A fitter sizes only while it is there.
+    auto& fitter = list.gameObject().AddComponent<ContentSizeFitter>();
+    fitter.horizontalFit = FitMode::PreferredSize;
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(list.GetRect().width, 0);  // no group, no text: nothing wants width
+    Destroy(fitter);
+    list.SetSizeDelta({400, 300});
+    LayoutRebuilder::ForceRebuildLayoutImmediate(list);
+    EXPECT_FLOAT_EQ(list.GetRect().width, 400);
+}
+
 class TweenTest : public UiFixture {
 protected:
     RectTransform& popup = [&]() -> RectTransform& {

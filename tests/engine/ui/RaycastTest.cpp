@@ -252,5 +252,56 @@ TEST(DrawListTest, BackToFrontWithCornersAndGroupAlpha) {
     EXPECT_EQ(items[1].graphic->gameObject().Name(), "Label");
 }
 
+// Items of several canvases interleave by sorting order; corners match the elements' own world
+// corners whether they are only moved or also turned and scaled.
+TEST(DrawListTest, CanvasesInterleaveBySortingOrderWithTrueCorners) {
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, 800, 600};
+    auto canvasAt = [](const std::string& name, int order) -> SceneObject& {
+        RectTransform& rt = CreateUIObject(name);
+        rt.gameObject().AddComponent<Canvas>().sortingOrder = order;
+        return rt.gameObject();
+    };
+    auto image = [](const std::string& name, SceneObject& parent, Vector2 at) -> RectTransform& {
+        RectTransform& rt = CreateUIObject(name, &parent);
+        rt.SetSizeDelta({40, 20});
+        rt.SetAnchoredPosition(at);
+        rt.gameObject().AddComponent<Image>();
+        return rt;
+    };
+    SceneObject& front = canvasAt("Front", 5);
+    image("F1", front, {-100, 50});
+    RectTransform& nested = CreateUIObject("Nested", &front);
+    nested.SetAnchoredPosition({30, -20});
+    Canvas& nestedCanvas = nested.gameObject().AddComponent<Canvas>();
+    nestedCanvas.overrideSorting = true;
+    nestedCanvas.sortingOrder = -1;
+    RectTransform& turned = image("N1", nested.gameObject(), {10, 10});
+    turned.gameObject().transform().localRotation = Quaternion::Euler(0, 0, 30);
+    turned.gameObject().transform().localScale = {2, 0.5f, 1};
+    image("N1child", turned.gameObject(), {5, 0});
+    image("F2", front, {100, -50});
+    SceneObject& back = canvasAt("Back", 0);
+    image("B1", back, {0, 0});
+
+    std::vector<DrawItem> items;
+    CollectDrawList(items);
+    std::vector<std::string> names;
+    for (const DrawItem& item : items) {
+        names.push_back(item.graphic->gameObject().Name());
+        const auto expected = item.graphic->rectTransform().GetWorldCorners();
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_NEAR(item.worldCorners[i].x, expected[i].x, 1e-3f) << names.back() << i;
+            EXPECT_NEAR(item.worldCorners[i].y, expected[i].y, 1e-3f) << names.back() << i;
+            EXPECT_NEAR(item.worldCorners[i].z, expected[i].z, 1e-3f) << names.back() << i;
+        }
+    }
+    EXPECT_THAT(names, ::testing::ElementsAre("N1", "N1child", "B1", "F1", "F2"));
+    // Asked again with nothing changed, the same list.
+    std::vector<DrawItem> again;
+    CollectDrawList(again);
+    ASSERT_EQ(again.size(), items.size());
+    for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(again[i].graphic, items[i].graphic);
+}
+
 }  // namespace
 }  // namespace UiTest

@@ -196,6 +196,13 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenAtItsScaleFactor) {
     ExpectNear(corners[0], {0, 0, 0});
     ExpectNear(corners[2], {kWidth, kHeight, 0});
     EXPECT_EQ(canvas.rectTransform().GetRect().Size(), Vector2(3840, 2160));
+    // A new reference resolution counts at once, as does going back to a constant size.
+    canvas.referenceResolution = {960, 540};
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 2.0f);
+    EXPECT_EQ(canvas.rectTransform().GetRect().Size(), Vector2(960, 540));
+    canvas.scaleMode = ScaleMode::ConstantPixelSize;
+    EXPECT_FLOAT_EQ(canvas.ScaleFactor(), 1.0f);
+    EXPECT_EQ(canvas.rectTransform().GetRect().Size(), Vector2(kWidth, kHeight));
 }
 
 TEST_F(RectTransformTest, ScreenPointConversionsOnOverlayAndCameraCanvases) {
