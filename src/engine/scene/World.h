@@ -15,6 +15,7 @@
 //   9. deferred destroys: OnDisable, OnDestroy, then the memory goes
 // Everything runs on the calling thread; nothing here is thread-safe.
 #include "engine/core/Event.h"
+#include "engine/scene/Activity.h"
 
 namespace Engine {
 
@@ -33,6 +34,11 @@ public:
     // one is destroyed (OnDisable/OnDestroy run), tasks stop, scene builders, bus subscribers,
     // phase listeners, input, time, screen and audio go back to their initial state.
     static void Reset();
+
+    // What the next frames hold (see Activity.h); meant for between frames. Tasks that have
+    // ended (stopped with their owner, say) no longer count, though their waits are only
+    // dropped when the next frame comes to them.
+    static WorldActivity Activity();
 
     // Live (not destroyed) components, for diagnostics and tests.
     static int ComponentCount();

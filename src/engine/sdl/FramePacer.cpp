@@ -2,28 +2,15 @@
 
 #include <algorithm>
 
-#include "engine/scene/Time.h"
-#include "engine/scene/WorldState.h"
+#include "engine/scene/World.h"
 
 namespace Engine {
 
 EngineActivity EngineActivity::Query() {
-    // The scheduler's queues are the engine's own record of what waits for which frame; the
-    // window loop is the engine's too, so it reads them directly rather than guessing.
-    const Detail::WorldState& w = Detail::State();
+    const WorldActivity world = World::Activity();
     EngineActivity a;
-    a.needsEveryFrame = !w.nextFrame.empty() || !w.endOfFrame.empty() || !w.until.empty() ||
-                        !w.pendingLoads.empty() || !w.pendingUnloads.empty() ||
-                        !w.pendingDestroy.empty();
-    auto earliest = [&](double in) {
-        if (!a.nextTimerIn || in < *a.nextTimerIn)
-            a.nextTimerIn = std::max(0.0, in);
-    };
-    for (const auto& e : w.realTimed) earliest(e.at - w.realTime);
-    const double scale = Time::TimeScale();
-    if (scale > 0.0) {
-        for (const auto& e : w.gameTimed) earliest((e.at - w.gameTime) / scale);
-    }
+    a.needsEveryFrame = world.needsNextFrame;
+    a.nextTimerIn = world.nextTimerIn;
     return a;
 }
 

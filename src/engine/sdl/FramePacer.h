@@ -24,7 +24,7 @@ struct EngineActivity {
     // Real seconds until the earliest timed task resumes, if any task waits on a timer.
     std::optional<double> nextTimerIn;
 
-    // Read from the world's task scheduler and scene loader.
+    // Read from the world (World::Activity).
     static EngineActivity Query();
 };
 
