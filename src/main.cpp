@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/AppSettings.h"
+#include "art/SoundBank.h"
 #include "engine/core/Culture.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -84,6 +85,9 @@ int main(int argc, char** argv) {
     if (!Engine::Scenes::IsRegistered(first))
         return Usage("there is no scene \"" + first + "\" (try Start, MainMenu or Gallery)");
     Engine::Scenes::Load(first);
+    // The first scene's audio manager takes the sounds when it is built, after the window
+    // has opened; they are made meanwhile.
+    Art::SoundBank::StartSynthesis();
 
     Engine::PlatformOptions platform;
     platform.width = o.windowWidth;

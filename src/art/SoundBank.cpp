@@ -1,5 +1,8 @@
 #include "art/SoundBank.h"
 
+#include <future>
+#include <mutex>
+
 #include "engine/synth/Synth.h"
 
 namespace Art {
@@ -123,15 +126,50 @@ AudioClip ToAudioClip(std::string name, const PcmBuffer& pcm) {
     return clip;
 }
 
-SoundBank::SoundBank(int sampleRate) : sampleRate_(sampleRate) {
-    const std::vector<std::string>& ids = ClipIds();
+namespace {
+
+std::shared_ptr<const SoundBank::Entries> Synthesise(int sampleRate) {
+    auto entries = std::make_shared<SoundBank::Entries>();
+    const std::vector<std::string>& ids = SoundBank::ClipIds();
     PcmBuffer (*const makers[])(int) = {SynthesiseClick, SynthesisePick, SynthesiseCorrect,
                                         SynthesisePerfect, SynthesiseFailed};
     for (size_t i = 0; i < ids.size(); ++i) {
         PcmBuffer pcm = makers[i](sampleRate);
         auto clip = std::make_shared<const AudioClip>(ToAudioClip(ids[i], pcm));
-        clips_.emplace(ids[i], Entry{std::move(pcm), std::move(clip)});
+        entries->emplace(ids[i], SoundBank::Entry{std::move(pcm), std::move(clip)});
     }
+    return entries;
+}
+
+// The sounds of each sample rate, made (or being made) once. A shared future lets any number
+// of threads wait for the one synthesis.
+std::shared_ptr<const SoundBank::Entries> SharedEntries(int sampleRate, bool background) {
+    using Made = std::shared_future<std::shared_ptr<const SoundBank::Entries>>;
+    static std::mutex mutex;
+    static std::map<int, Made> made;
+    Made entries;
+    {
+        std::lock_guard lock(mutex);
+        auto it = made.find(sampleRate);
+        if (it == made.end()) {
+            const auto policy = background ? std::launch::async : std::launch::deferred;
+            it = made.emplace(sampleRate, std::async(policy, Synthesise, sampleRate).share()).first;
+        }
+        entries = it->second;
+    }
+    if (background) {
+        return nullptr;
+    }
+    return entries.get();
+}
+
+}  // namespace
+
+SoundBank::SoundBank(int sampleRate)
+    : sampleRate_(sampleRate), clips_(SharedEntries(sampleRate, false)) {}
+
+void SoundBank::StartSynthesis(int sampleRate) {
+    SharedEntries(sampleRate, true);
 }
 
 const std::vector<std::string>& SoundBank::ClipIds() {
@@ -141,13 +179,13 @@ const std::vector<std::string>& SoundBank::ClipIds() {
 }
 
 const PcmBuffer* SoundBank::Find(std::string_view clipId) const {
-    auto it = clips_.find(clipId);
-    return it == clips_.end() ? nullptr : &it->second.pcm;
+    auto it = clips_->find(clipId);
+    return it == clips_->end() ? nullptr : &it->second.pcm;
 }
 
 std::shared_ptr<const AudioClip> SoundBank::Clip(std::string_view clipId) const {
-    auto it = clips_.find(clipId);
-    return it == clips_.end() ? nullptr : it->second.clip;
+    auto it = clips_->find(clipId);
+    return it == clips_->end() ? nullptr : it->second.clip;
 }
 
 }  // namespace Art

@@ -1,5 +1,6 @@
 #pragma once
-// The game's five sound effects, synthesised when the bank is made (a few milliseconds):
+// The game's five sound effects, synthesised once per process and sample rate (some
+// milliseconds) and shared by every bank made after that:
 //   sfx_click    a short soft click
 //   sfx_pick     a light pluck, for picking up and dropping a note or coin
 //   sfx_correct  a two-note chime
@@ -20,7 +21,13 @@ namespace Art {
 
 class SoundBank {
 public:
+    // Waits for the sounds if they are being synthesised, or synthesises them.
     explicit SoundBank(int sampleRate = Engine::DEFAULT_SAMPLE_RATE);
+
+    // Synthesises the sounds on a background thread, so that the first bank made finds them
+    // ready instead of delaying the program's start-up. Does nothing when they are already
+    // made or being made.
+    static void StartSynthesis(int sampleRate = Engine::DEFAULT_SAMPLE_RATE);
 
     // The clip ids, in the order of the sound tags they serve (CLICK, PICK, CORRECT, PERFECT,
     // FAILED).
@@ -33,13 +40,15 @@ public:
     const Engine::PcmBuffer* Find(std::string_view clipId) const;
     int SampleRate() const { return sampleRate_; }
 
-private:
     struct Entry {
         Engine::PcmBuffer pcm;
         std::shared_ptr<const Engine::AudioClip> clip;
     };
+    using Entries = std::map<std::string, Entry, std::less<>>;
+
+private:
     int sampleRate_;
-    std::map<std::string, Entry, std::less<>> clips_;
+    std::shared_ptr<const Entries> clips_;  // shared by the banks of one sample rate
 };
 
 // The synthesised buffer as a playable clip of that name.

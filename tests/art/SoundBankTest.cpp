@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <set>
+#include <thread>
+#include <vector>
 
 #include "art/SoundBank.h"
 #include "engine/core/Files.h"
@@ -109,6 +111,37 @@ TEST(SoundBankTest, FailedFallsAndPerfectRises) {
     const double first = CrossingRate(perfect, 0.01f, 0.085f);
     const double second = CrossingRate(perfect, 0.1f, 0.175f);
     EXPECT_GT(second, first * 1.1);
+}
+
+TEST(SoundBankTest, BanksOfOneRateShareOneSynthesisStartedInTheBackground) {
+    constexpr int rate = 22050;  // a rate no other test uses, so this test starts it
+    SoundBank::StartSynthesis(rate);
+    SoundBank::StartSynthesis(rate);  // already under way: nothing more
+    std::vector<std::thread> threads;
+    std::vector<std::shared_ptr<const Engine::AudioClip>> seen(6);
+    for (size_t i = 0; i < seen.size(); ++i) {
+        threads.emplace_back([&seen, i] { seen[i] = SoundBank(rate).Clip("sfx_perfect"); });
+    }
+    for (auto& t : threads) {
+        t.join();
+    }
+    const SoundBank bank(rate);
+    for (const auto& clip : seen) {
+        EXPECT_EQ(clip, bank.Clip("sfx_perfect"));
+    }
+    // What the background made is what the synthesis makes, at the bank's rate.
+    Engine::PcmBuffer (*const makers[])(int) = {Art::SynthesiseClick, Art::SynthesisePick,
+                                                Art::SynthesiseCorrect, Art::SynthesisePerfect,
+                                                Art::SynthesiseFailed};
+    for (size_t i = 0; i < SoundBank::ClipIds().size(); ++i) {
+        const std::string& id = SoundBank::ClipIds()[i];
+        const Engine::PcmBuffer* pcm = bank.Find(id);
+        ASSERT_NE(pcm, nullptr) << id;
+        EXPECT_EQ(pcm->sampleRate, rate);
+        EXPECT_EQ(pcm->samples, makers[i](rate).samples) << id;
+        EXPECT_EQ(bank.Clip(id)->samples, pcm->samples) << id;
+    }
+    EXPECT_NE(bank.Clip("sfx_click"), Bank().Clip("sfx_click"));  // another rate, other clips
 }
 
 TEST(SoundBankTest, AudioLibraryMapsEveryTagToABankClip) {
