@@ -122,6 +122,15 @@ GalleryWithTray& Gallery() {
     return gallery;
 }
 
+// The gallery, or null with the benchmark skipped when it could not be built.
+GalleryWithTray* ReadyGallery(benchmark::State& state) {
+    GalleryWithTray& gallery = Gallery();
+    if (gallery.ready)
+        return &gallery;
+    state.SkipWithError("the gallery with its tray could not be built");
+    return nullptr;
+}
+
 // One gallery frame as the headless path draws it: prepare, draw, present.
 bool GalleryFrame(GalleryWithTray& gallery, UiRenderer& ui, SDL_Renderer* renderer) {
     gallery.Nudge();
@@ -156,11 +165,10 @@ struct GalleryRenderer {
 };
 
 void BM_GalleryFrame(benchmark::State& state) {
-    GalleryWithTray& gallery = Gallery();
-    if (!gallery.ready) {
-        state.SkipWithError("the gallery with its tray could not be built");
+    GalleryWithTray* ready = ReadyGallery(state);
+    if (ready == nullptr)
         return;
-    }
+    GalleryWithTray& gallery = *ready;
     GalleryRenderer r(gallery);
     double pixels = 0.0;
     for (auto _ : state) {
@@ -176,11 +184,10 @@ void BM_GalleryFrame(benchmark::State& state) {
 BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
 
 void BM_GalleryWholeRedraw(benchmark::State& state) {
-    GalleryWithTray& gallery = Gallery();
-    if (!gallery.ready) {
-        state.SkipWithError("the gallery with its tray could not be built");
+    GalleryWithTray* ready = ReadyGallery(state);
+    if (ready == nullptr)
         return;
-    }
+    GalleryWithTray& gallery = *ready;
     GalleryRenderer r(gallery);
     r.ui.SetPartialRedraw(false);
     for (auto _ : state) GalleryFrame(gallery, r.ui, r.target.renderer);
@@ -190,11 +197,10 @@ BENCHMARK(BM_GalleryWholeRedraw)->Unit(benchmark::kMillisecond);
 // Building the frame's draw commands and comparing them with the last frame, without drawing:
 // the part of every changed frame that does not depend on how much is drawn.
 void BM_GalleryPrepare(benchmark::State& state) {
-    GalleryWithTray& gallery = Gallery();
-    if (!gallery.ready) {
-        state.SkipWithError("the gallery with its tray could not be built");
+    GalleryWithTray* ready = ReadyGallery(state);
+    if (ready == nullptr)
         return;
-    }
+    GalleryWithTray& gallery = *ready;
     GalleryRenderer r(gallery);
     for (auto _ : state) {
         gallery.Nudge();
@@ -213,11 +219,10 @@ BENCHMARK(BM_BareClearPresent)->Unit(benchmark::kMillisecond);
 // Both frames in turn under the same conditions; the counters give each one's mean CPU time
 // in milliseconds and their ratio (goals: ratio <= 2, gallery_ms < 8).
 void BM_GalleryAgainstBare(benchmark::State& state) {
-    GalleryWithTray& gallery = Gallery();
-    if (!gallery.ready) {
-        state.SkipWithError("the gallery with its tray could not be built");
+    GalleryWithTray* ready = ReadyGallery(state);
+    if (ready == nullptr)
         return;
-    }
+    GalleryWithTray& gallery = *ready;
     GalleryRenderer r(gallery);
     SoftwareSurface bare;
     // Thread CPU time, like the benchmarks' own CPU column: a loaded machine does not skew
