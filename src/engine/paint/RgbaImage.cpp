@@ -1,12 +1,13 @@
 #include "engine/paint/RgbaImage.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <fmt/format.h>
+#include <png.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "engine/core/Log.h"
 
@@ -108,34 +109,52 @@ RgbaImage FromSurface(SDL_Surface* surface) {
     return image;
 }
 
+// PNG files go through libpng's own reading and writing functions rather than an image
+// library for every format: libpng is loaded with the font renderer anyway, and the game reads
+// and writes nothing but PNG, so start-up loads and relocates some ten libraries fewer.
 bool SavePng(const RgbaImage& image, const std::filesystem::path& path) {
     if (image.Empty()) {
         LogError(fmt::format("Cannot write an empty picture to {0}", path.string()));
         return false;
     }
-    SDL_Surface* surface = ToSurface(image);
-    if (surface == nullptr) {
-        return false;
-    }
-    const int result = IMG_SavePNG(surface, path.string().c_str());
-    SDL_FreeSurface(surface);
-    if (result != 0) {
-        LogError(
-            fmt::format("Could not write the picture {0}: {1}", path.string(), SDL_GetError()));
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = png_uint_32(image.Width());
+    png.height = png_uint_32(image.Height());
+    png.format = PNG_FORMAT_RGBA;
+    const int ok = png_image_write_to_file(&png, path.string().c_str(), 0, image.Pixels().data(),
+                                           png_int_32(image.Width()) * 4, nullptr);
+    if (ok == 0) {
+        // libpng has removed a partly written file; a file that cannot be opened is told by
+        // the system's own message.
+        LogError(fmt::format("Could not write the picture {0}: {1}", path.string(), png.message));
+        png_image_free(&png);
         return false;
     }
     return true;
 }
 
 std::optional<RgbaImage> LoadPng(const std::filesystem::path& path) {
-    SDL_Surface* surface = IMG_Load(path.string().c_str());
-    if (surface == nullptr) {
-        LogError(fmt::format("Could not read the picture {0}: {1}", path.string(), SDL_GetError()));
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&png, path.string().c_str()) == 0) {
+        LogError(fmt::format("Could not read the picture {0}: {1}", path.string(), png.message));
+        png_image_free(&png);
         return std::nullopt;
     }
-    RgbaImage image = FromSurface(surface);
-    SDL_FreeSurface(surface);
-    if (image.Empty()) {
+    // Larger than any screen: the 4-byte pixels would not fit the row arithmetic.
+    if (png.width > 1u << 15 || png.height > 1u << 15) {
+        LogError(fmt::format("Could not read the picture {0}: {1}x{2} pixels is too large",
+                             path.string(), png.width, png.height));
+        png_image_free(&png);
+        return std::nullopt;
+    }
+    png.format = PNG_FORMAT_RGBA;  // grey, palette and 16-bit pictures are converted
+    RgbaImage image(int(png.width), int(png.height));
+    if (png_image_finish_read(&png, nullptr, image.Pixels().data(), png_int_32(png.width) * 4,
+                              nullptr) == 0) {
+        LogError(fmt::format("Could not read the picture {0}: {1}", path.string(), png.message));
+        png_image_free(&png);
         return std::nullopt;
     }
     return image;

@@ -56,8 +56,8 @@ private:
 
 // Writes the picture as a PNG file. Logs and returns false on failure.
 bool SavePng(const RgbaImage& image, const std::filesystem::path& path);
-// Reads any picture SDL_image can read, converted to straight RGBA8. Logs and returns
-// nothing on failure.
+// Reads a PNG file of any colour type (grey, palette, with or without alpha, 8 or 16 bits),
+// converted to straight RGBA8. Logs and returns nothing on failure.
 std::optional<RgbaImage> LoadPng(const std::filesystem::path& path);
 
 // A new SDL surface (SDL_PIXELFORMAT_RGBA32) holding a copy of the picture; the caller frees it

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <png.h>
+
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/paint/Painter.h"
@@ -49,6 +52,26 @@ TEST(ImageFileTest, PngRoundTripKeepsEveryPixelAndAlpha) {
     ASSERT_EQ(loaded->Width(), 64);
     ASSERT_EQ(loaded->Height(), 32);
     EXPECT_EQ(loaded->Pixels(), image.Pixels());
+}
+
+TEST(ImageFileTest, GreyPicturesAreReadAsOpaqueRgba) {
+    TestSupport::TempDir dir;
+    const std::vector<uint8_t> grey{0, 64, 128, 255, 7, 200};
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    png.width = 3;
+    png.height = 2;
+    png.format = PNG_FORMAT_GRAY;
+    const auto path = dir / "grey.png";
+    ASSERT_NE(png_image_write_to_file(&png, path.string().c_str(), 0, grey.data(), 3, nullptr), 0);
+    const std::optional<RgbaImage> loaded = LoadPng(path);
+    ASSERT_TRUE(loaded.has_value());
+    ASSERT_EQ(loaded->Width(), 3);
+    ASSERT_EQ(loaded->Height(), 2);
+    for (int i = 0; i < 6; ++i) {
+        const uint8_t g = grey[size_t(i)];
+        EXPECT_EQ(loaded->At(i % 3, i / 3), (Rgba8{g, g, g, 255})) << i;
+    }
 }
 
 TEST(ImageFileTest, FailuresAreLoggedAndReported) {
