@@ -117,14 +117,24 @@ bool HasLayoutAbove(const SceneObject& o) {
     return false;
 }
 
-void Apply(SceneObject& o, int axis) {
+// The layout components of a tree in walk order (an object's fitter before its group, parents
+// before children), skipping inactive and destroyed subtrees. Laying out changes sizes and
+// positions only, so one walk serves both axes.
+struct LayoutStep {
+    ContentSizeFitter* fitter;
+    HorizontalOrVerticalLayoutGroup* group;
+};
+
+void CollectSteps(SceneObject& o, std::vector<LayoutStep>& out) {
     if (!o.ActiveSelf() || o.IsDestroyed())
         return;
-    if (auto* fitter = o.GetComponent<ContentSizeFitter>(); Usable(fitter))
-        fitter->SetLayout(axis);
-    if (auto* group = GroupOn(o))
-        group->SetChildrenAlongAxis(axis);
-    for (const auto& child : o.Children()) Apply(*child, axis);
+    ContentSizeFitter* fitter = o.GetComponent<ContentSizeFitter>();
+    if (!Usable(fitter))
+        fitter = nullptr;
+    HorizontalOrVerticalLayoutGroup* group = GroupOn(o);
+    if (fitter || group)
+        out.push_back({fitter, group});
+    for (const auto& child : o.Children()) CollectSteps(*child, out);
 }
 
 }  // namespace
@@ -270,8 +280,16 @@ void ContentSizeFitter::LateUpdate() {
 namespace LayoutRebuilder {
 void ForceRebuildLayoutImmediate(RectTransform& root) {
     root.UpdatePlacement();
-    Apply(root.gameObject(), 0);
-    Apply(root.gameObject(), 1);
+    std::vector<LayoutStep> steps;
+    CollectSteps(root.gameObject(), steps);
+    for (int axis = 0; axis < 2; ++axis) {
+        for (const LayoutStep& step : steps) {
+            if (step.fitter)
+                step.fitter->SetLayout(axis);
+            if (step.group)
+                step.group->SetChildrenAlongAxis(axis);
+        }
+    }
 }
 }  // namespace LayoutRebuilder
 
