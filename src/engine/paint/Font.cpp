@@ -2,11 +2,16 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
 #include <fmt/format.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -144,7 +149,59 @@ private:
     std::thread lookup_;
 };
 
+// Font files mapped into memory, one mapping per file for the whole process. The mappings are
+// never undone: faces opened from them may live until the process ends.
+class FontFiles {
+public:
+    static FontFiles& Shared() {
+        static FontFiles* files = new FontFiles;  // outlives every face, also static ones
+        return *files;
+    }
+
+    struct Mapped {
+        const void* data = nullptr;
+        size_t size = 0;
+    };
+
+    std::optional<Mapped> Map(const std::filesystem::path& file) {
+        std::lock_guard lock(mutex_);
+        const std::string key = file.string();
+        if (auto it = mapped_.find(key); it != mapped_.end()) {
+            return it->second;
+        }
+        const int fd = open(key.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) {
+            return std::nullopt;
+        }
+        struct stat info {};
+        std::optional<Mapped> result;
+        if (fstat(fd, &info) == 0 && info.st_size > 0 && info.st_size < INT_MAX) {
+            void* data = mmap(nullptr, size_t(info.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                result = Mapped{data, size_t(info.st_size)};
+                mapped_.emplace(key, *result);
+            }
+        }
+        close(fd);
+        return result;
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, Mapped> mapped_;
+};
+
 }  // namespace
+
+TTF_Font* OpenTtfFont(const std::filesystem::path& file, int pixelSize) {
+    if (const auto mapped = FontFiles::Shared().Map(file)) {
+        if (SDL_RWops* memory = SDL_RWFromConstMem(mapped->data, int(mapped->size))) {
+            return TTF_OpenFontRW(memory, 1, pixelSize);
+        }
+    }
+    // Not mappable (not a regular file, or gone): SDL_ttf reads it and says why it cannot.
+    return TTF_OpenFont(file.string().c_str(), pixelSize);
+}
 
 std::optional<std::filesystem::path> FindFontFile(std::string_view family, bool bold) {
     const FontCatalogue::Answer answer = FontCatalogue::Shared().Find(family, bold);
@@ -180,7 +237,7 @@ std::unique_ptr<Font> Font::OpenFile(const std::filesystem::path& file, int pixe
         LogError(fmt::format("Text rendering could not start: {0}", TTF_GetError()));
         return nullptr;
     }
-    TTF_Font* font = TTF_OpenFont(file.string().c_str(), std::max(pixelSize, 1));
+    TTF_Font* font = OpenTtfFont(file, std::max(pixelSize, 1));
     if (font == nullptr) {
         LogError(fmt::format("Could not open the font {0}: {1}", file.string(), TTF_GetError()));
         TTF_Quit();

@@ -35,6 +35,13 @@ void StartFontLookup();
 // How many times this process has loaded fontconfig's configuration: at most once.
 int FontConfigLoads();
 
+// Opens a font file with SDL_ttf at `pixelSize`, read from memory: each file is mapped once
+// per process and shared by every face opened from it, so that loading a glyph is a memory
+// read instead of a seek and a read of the file (thousands of system calls on the first
+// screen). The caller holds a TTF_Init reference and closes the font; null (with SDL_ttf's
+// error set) when the file cannot be opened.
+TTF_Font* OpenTtfFont(const std::filesystem::path& file, int pixelSize);
+
 struct TextSize {
     int width = 0;
     int height = 0;

@@ -189,7 +189,7 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
             ttfStarted_ = true;
         }
         if (auto file = FindFontFile(DEFAULT_FONT_FAMILY, bold)) {
-            faces_[w] = TTF_OpenFont(file->string().c_str(), pixelSize);
+            faces_[w] = OpenTtfFont(*file, pixelSize);
             if (faces_[w] == nullptr)
                 LogError(fmt::format("Could not open the font {0}: {1}", file->string(),
                                      TTF_GetError()));

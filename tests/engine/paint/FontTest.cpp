@@ -68,6 +68,23 @@ TEST(FontTest, FontconfigStartsOnceForEveryLookUpFromEveryThread) {
     EXPECT_EQ(FontConfigLoads(), 1);
 }
 
+TEST(FontTest, FacesOfOneFileOutliveEachOther) {
+    // Every face reads the one mapping of the file; closing a face leaves the others whole.
+    const auto file = FindFontFile(DEFAULT_FONT_FAMILY, false);
+    ASSERT_TRUE(file.has_value());
+    auto big = Font::OpenFile(*file, 40);
+    ASSERT_NE(big, nullptr);
+    const RgbaImage before = big->Render("12,50 €", PaintColor{1, 1, 1, 1});
+    for (int size : {12, 20, 40}) {
+        auto other = Font::OpenFile(*file, size);
+        ASSERT_NE(other, nullptr) << size;
+        EXPECT_GT(other->Measure("€").width, 0) << size;
+    }
+    const RgbaImage after = big->Render("12,50 €", PaintColor{1, 1, 1, 1});
+    EXPECT_FALSE(before.Empty());
+    EXPECT_EQ(after.Pixels(), before.Pixels());
+}
+
 TEST(FontTest, MeasuresAndRendersMoneyText) {
     auto font = Font::Open(DEFAULT_FONT_FAMILY, true, 40);
     ASSERT_NE(font, nullptr);
