@@ -288,7 +288,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     if (pixelWidth < 0.01f || pixelHeight < 0.01f)
         return;
 
-    const Rect r = image.rectTransform().GetRect();
+    const Rect& r = item.rect;
     SDL_Texture* texture = nullptr;
     Rect d = r;
     if (!image.sprite.empty()) {
@@ -296,7 +296,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         if (found.texture == nullptr)
             return;  // unknown (logged by the source) or coming in a later frame
         texture = found.texture;
-        d = image.DrawRect({float(found.width), float(found.height)});
+        d = image.DrawRect({float(found.width), float(found.height)}, r);
     }
     float fx0 = 0, fy0 = 0, fx1 = 1, fy1 = 1;
     if (r.width > 0.0f && r.height > 0.0f) {
@@ -411,7 +411,7 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
                              const Projection& projection) {
     if (label.text.empty())
         return;
-    const Rect r = label.rectTransform().GetRect();
+    const Rect& r = item.rect;
     if (r.width <= 0.0f || r.height <= 0.0f)
         return;
     SDL_FPoint bl, tl;

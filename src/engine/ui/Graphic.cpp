@@ -44,7 +44,10 @@ Color Graphic::DrawColor() const {
 }
 
 Rect Image::DrawRect(Vector2 spriteSize) const {
-    Rect r = rectTransform().GetRect();
+    return DrawRect(spriteSize, rectTransform().GetRect());
+}
+
+Rect Image::DrawRect(Vector2 spriteSize, const Rect& r) const {
     if (!preserveAspect || spriteSize.x <= 0.0f || spriteSize.y <= 0.0f || r.width <= 0.0f ||
         r.height <= 0.0f)
         return r;

@@ -69,6 +69,8 @@ public:
     // The part of the element's rectangle the picture covers: the whole rectangle, or with
     // preserveAspect the largest centred rectangle of the sprite's aspect ratio.
     Rect DrawRect(Vector2 spriteSize) const;
+    // The same within `rect`, the element's rectangle when already known.
+    Rect DrawRect(Vector2 spriteSize, const Rect& rect) const;
 };
 
 }  // namespace Engine::UI

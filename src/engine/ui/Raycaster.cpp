@@ -265,6 +265,7 @@ struct DrawWalk {
                 DrawItem item;
                 item.graphic = graphic;
                 item.canvas = const_cast<Canvas*>(root);
+                item.rect = rect;
                 const Vector3 local[4] = {{rect.XMin(), rect.YMin(), 0.0f},
                                           {rect.XMin(), rect.YMax(), 0.0f},
                                           {rect.XMax(), rect.YMax(), 0.0f},

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/ui/EventData.h"
 
@@ -34,6 +35,7 @@ std::vector<RaycastResult> RaycastAll(Vector2 screen);
 struct DrawItem {
     Graphic* graphic = nullptr;
     Canvas* canvas = nullptr;             // the root canvas (render mode, camera)
+    Rect rect;                            // the element's own rectangle (GetRect)
     std::array<Vector3, 4> worldCorners;  // bottom left, top left, top right, bottom right
     Color color;                          // DrawColor: tint and group alpha applied
     int sortingOrder = 0;

@@ -294,6 +294,11 @@ TEST(DrawListTest, CanvasesInterleaveBySortingOrderWithTrueCorners) {
             EXPECT_NEAR(item.worldCorners[i].y, expected[i].y, 1e-3f) << names.back() << i;
             EXPECT_NEAR(item.worldCorners[i].z, expected[i].z, 1e-3f) << names.back() << i;
         }
+        const Rect own = item.graphic->rectTransform().GetRect();
+        EXPECT_EQ(item.rect.x, own.x) << names.back();
+        EXPECT_EQ(item.rect.y, own.y) << names.back();
+        EXPECT_EQ(item.rect.width, own.width) << names.back();
+        EXPECT_EQ(item.rect.height, own.height) << names.back();
     }
     EXPECT_THAT(names, ::testing::ElementsAre("N1", "N1child", "B1", "F1", "F2"));
     // Asked again with nothing changed, the same list.
