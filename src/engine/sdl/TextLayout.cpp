@@ -168,58 +168,81 @@ std::vector<TextRun> ParseRichText(std::string_view text, bool rich, TextRunStyl
 FontLibrary::FontLibrary() = default;
 
 FontLibrary::~FontLibrary() {
-    for (TTF_Font* f : faces_) {
-        if (f)
-            TTF_CloseFont(f);
-    }
+    for (const OpenFace& f : faces_) TTF_CloseFont(f.font);
     if (ttfStarted_)
         TTF_Quit();
+}
+
+FontLibrary::OpenFace* FontLibrary::Find(bool bold, int pixelSize) {
+    for (OpenFace& f : faces_) {
+        if (f.bold == bold && f.pixelSize == pixelSize)
+            return &f;
+    }
+    return nullptr;
 }
 
 TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
     const int w = bold ? 1 : 0;
     pixelSize = std::clamp(pixelSize, 1, 512);
+    if (OpenFace* open = Find(bold, pixelSize)) {
+        open->lastUse = ++uses_;
+        return open->font;
+    }
     if (!tried_[w]) {
         tried_[w] = true;
         if (!ttfStarted_) {
             if (TTF_Init() != 0) {
                 LogError(fmt::format("Text rendering could not start: {0}", TTF_GetError()));
+                failed_[0] = failed_[1] = true;
                 return nullptr;
             }
             ttfStarted_ = true;
         }
-        if (auto file = FindFontFile(DEFAULT_FONT_FAMILY, bold)) {
-            faces_[w] = OpenTtfFont(*file, pixelSize);
-            if (faces_[w] == nullptr)
-                LogError(fmt::format("Could not open the font {0}: {1}", file->string(),
-                                     TTF_GetError()));
-            sizes_[w] = pixelSize;
-        }
+        files_[w] = FindFontFile(DEFAULT_FONT_FAMILY, bold);
+        failed_[w] = !files_[w].has_value();
     }
-    TTF_Font* face = faces_[w];
-    if (face != nullptr && sizes_[w] != pixelSize) {
-        TTF_SetFontSize(face, pixelSize);
-        sizes_[w] = pixelSize;
+    if (failed_[w])
+        return nullptr;
+    TTF_Font* font = OpenTtfFont(*files_[w], pixelSize);
+    if (font == nullptr) {
+        LogError(
+            fmt::format("Could not open the font {0}: {1}", files_[w]->string(), TTF_GetError()));
+        failed_[w] = true;
+        return nullptr;
     }
-    return face;
+    if (faces_.size() >= MAX_FACES) {
+        auto oldest = std::min_element(
+            faces_.begin(), faces_.end(),
+            [](const OpenFace& a, const OpenFace& b) { return a.lastUse < b.lastUse; });
+        TTF_CloseFont(oldest->font);
+        faces_.erase(oldest);
+    }
+    OpenFace face;
+    face.font = font;
+    face.bold = bold;
+    face.pixelSize = pixelSize;
+    face.lastUse = ++uses_;
+    face.metrics.ascent = TTF_FontAscent(font);
+    face.metrics.lineHeight = TTF_FontHeight(font);
+    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
+    face.metrics.capHeight =
+        TTF_GlyphMetrics32(font, '0', &minX, &maxX, &minY, &maxY, &advance) == 0
+            ? maxY
+            : pixelSize * 3 / 4;
+    faces_.push_back(face);
+    return font;
 }
 
-bool FontLibrary::Available(bool bold) {
-    return Face(bold, 16) != nullptr;
+bool FontLibrary::Available(bool bold, int pixelSize) {
+    const bool open = std::any_of(faces_.begin(), faces_.end(),
+                                  [bold](const OpenFace& f) { return f.bold == bold; });
+    return open || Face(bold, pixelSize) != nullptr;
 }
 
 FontLibrary::Metrics FontLibrary::GetMetrics(bool bold, int pixelSize) {
-    TTF_Font* face = Face(bold, pixelSize);
-    if (face == nullptr)
+    if (Face(bold, pixelSize) == nullptr)
         return {pixelSize, pixelSize, pixelSize * 3 / 4};
-    Metrics m;
-    m.ascent = TTF_FontAscent(face);
-    m.lineHeight = TTF_FontHeight(face);
-    int minX = 0, maxX = 0, minY = 0, maxY = 0, advance = 0;
-    m.capHeight = TTF_GlyphMetrics32(face, '0', &minX, &maxX, &minY, &maxY, &advance) == 0
-                      ? maxY
-                      : pixelSize * 3 / 4;
-    return m;
+    return Find(bold, std::clamp(pixelSize, 1, 512))->metrics;
 }
 
 int FontLibrary::Measure(bool bold, int pixelSize, std::string_view utf8) {
@@ -311,7 +334,7 @@ LaidOutText LayoutText(FontLibrary& fonts, const TextLayoutRequest& request) {
         }
         const int px = pixelsOf(*t.run);
         const bool bold = t.run->style.bold;
-        if (!fonts.Available(bold))
+        if (!fonts.Available(bold, px))
             continue;
         const FontLibrary::Metrics metrics = fonts.GetMetrics(bold, px);
         const int width = fonts.Measure(bold, px, t.text);
@@ -342,9 +365,9 @@ LaidOutText LayoutText(FontLibrary& fonts, const TextLayoutRequest& request) {
         lines.back().push_back(std::move(lp));
     }
 
-    const FontLibrary::Metrics baseMetrics = fonts.GetMetrics(false, request.pixelSize);
-    const int baseLine = baseMetrics.lineHeight;
-    const int baseAscent = baseMetrics.ascent;
+    // An empty line is as high as the label's regular line; asked only when there is one, so
+    // a label all in bold opens no regular face.
+    std::optional<FontLibrary::Metrics> baseMetrics;
     int y = 0;
     out.width = 0;
     for (size_t i = 0; i < lines.size(); ++i) out.width = std::max(out.width, lineWidths[i]);
@@ -355,8 +378,10 @@ LaidOutText LayoutText(FontLibrary& fonts, const TextLayoutRequest& request) {
             height = std::max(height, lp.lineHeight);
         }
         if (height == 0) {
-            ascent = baseAscent;
-            height = baseLine;
+            if (!baseMetrics)
+                baseMetrics = fonts.GetMetrics(false, request.pixelSize);
+            ascent = baseMetrics->ascent;
+            height = baseMetrics->lineHeight;
         }
         int offset = 0;
         if (request.align == HorizontalAlign::Center)
@@ -416,7 +441,7 @@ RgbaImage RenderText(FontLibrary& fonts, const LaidOutText& layout) {
         q[3] = uint8_t(std::lround(oa * 255.0f));
     };
     for (const auto& p : layout.pieces) {
-        if (!fonts.Available(p.style.bold))
+        if (!fonts.Available(p.style.bold, p.pixelSize))
             continue;
         const FontLibrary::Metrics metrics = fonts.GetMetrics(p.style.bold, p.pixelSize);
         const RgbaImage glyphs = fonts.Render(p.style.bold, p.pixelSize, p.text, p.color);

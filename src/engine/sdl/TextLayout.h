@@ -2,6 +2,7 @@
 // Labels as pictures: rich-text markup split into styled runs, runs broken into lines at a
 // width, and the lines rendered with the game's font into one RGBA picture. The same layout
 // measures labels for the UI toolkit, so what layout code is told is what gets drawn.
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -39,17 +40,22 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, bool rich, TextRunStyle base,
                                    int baseFontSize);
 
-// The game's font in its two weights, each opened once and set to the size asked for: one
-// face per weight instead of one per size keeps the font tables in memory once. Without the
-// font installed, nothing is measured or drawn (logged once) and labels stay blank.
+// The game's font in its two weights. A face is opened for each size in use (up to
+// MAX_FACES, the least recently used closed first): changing a face's size would drop every
+// glyph it has loaded and hinted, and labels of a few sizes alternate all the time. The faces
+// share one memory mapping of each font file. Without the font installed, nothing is
+// measured or drawn (logged once) and labels stay blank.
 class FontLibrary {
 public:
+    static constexpr size_t MAX_FACES = 8;
+
     FontLibrary();
     ~FontLibrary();
     FontLibrary(const FontLibrary&) = delete;
     FontLibrary& operator=(const FontLibrary&) = delete;
 
-    bool Available(bool bold);
+    // True when the weight can be drawn (opening its face at `pixelSize` if none is open).
+    bool Available(bool bold, int pixelSize = 16);
     struct Metrics {
         int ascent = 0;
         int lineHeight = 0;
@@ -60,12 +66,24 @@ public:
     int Measure(bool bold, int pixelSize, std::string_view utf8);
     // One line in `color` on transparent, straight alpha; its top is the line box's top.
     RgbaImage Render(bool bold, int pixelSize, std::string_view utf8, Color color);
+    // Faces open now (for tests).
+    size_t OpenFaces() const { return faces_.size(); }
 
 private:
     TTF_Font* Face(bool bold, int pixelSize);
-    TTF_Font* faces_[2] = {nullptr, nullptr};
-    int sizes_[2] = {0, 0};
+    struct OpenFace {
+        TTF_Font* font = nullptr;
+        bool bold = false;
+        int pixelSize = 0;
+        Metrics metrics;
+        unsigned long long lastUse = 0;
+    };
+    OpenFace* Find(bool bold, int pixelSize);
+    std::vector<OpenFace> faces_;
+    unsigned long long uses_ = 0;
+    std::optional<std::filesystem::path> files_[2];
     bool tried_[2] = {false, false};
+    bool failed_[2] = {false, false};
     bool ttfStarted_ = false;
 };
 

@@ -99,6 +99,31 @@ TEST_F(Layout, EveryLibraryFindsItsFontsWithoutStartingFontconfigAgain) {
     EXPECT_EQ(FontConfigLoads(), 1);
 }
 
+TEST_F(Layout, AFacePerSizeUpToTheLimitAndMeasuresStayTheSame) {
+    FontLibrary sized;
+    // A label all in bold opens a bold face of its size and no regular one.
+    TextLayoutRequest bold;
+    bold.runs = ParseRichText("<b>12,50 €</b>", true, {}, 30);
+    bold.pixelSize = 30;
+    EXPECT_GT(LayoutText(sized, bold).width, 0);
+    EXPECT_EQ(sized.OpenFaces(), 1u);
+    // Sizes that come back find their face; more sizes than the limit close the oldest ones,
+    // and whatever face a size gets, it measures as a library of its own would.
+    const std::string text = "Kontostand: 1.234,56 €";
+    for (int round = 0; round < 2; ++round) {
+        for (int px = 10; px < 10 + int(FontLibrary::MAX_FACES) + 4; ++px) {
+            FontLibrary fresh;
+            EXPECT_EQ(sized.Measure(px % 2 == 0, px, text), fresh.Measure(px % 2 == 0, px, text))
+                << px;
+            EXPECT_EQ(sized.GetMetrics(false, px).lineHeight,
+                      fresh.GetMetrics(false, px).lineHeight)
+                << px;
+            EXPECT_LE(sized.OpenFaces(), FontLibrary::MAX_FACES);
+        }
+    }
+    EXPECT_EQ(sized.OpenFaces(), FontLibrary::MAX_FACES);
+}
+
 TEST_F(Layout, TheEuroAndCentSignsHaveGlyphs) {
     for (const char* sign : {"€", "¢"}) {
         EXPECT_GT(fonts.Measure(false, 20, sign), 5) << sign;
