@@ -223,6 +223,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         SdlInputTranslator input;
         UpdateGeometry(window, renderer, input);
         UiRenderer ui(renderer, options.sprites);
+        ui.Sprites().SetReleaseSource(options.releasePictures);
         ui.SetBudgeted(true);
         ui.SetClearColor(options.clearColor);
         ui.InstallTextMeasure();

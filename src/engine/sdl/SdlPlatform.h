@@ -26,8 +26,9 @@ struct PlatformOptions {
     bool sound = true;
     // Window only: pictures to prepare in quiet frames before they are needed.
     std::vector<std::string> prefetch;
-    // Window only: called when the game has gone quiet after pictures were asked for; the
-    // sprite source may free its pictures then.
+    // Window only: called at the start of the frame after one that asked pictures of the
+    // sprite source (and when the game has gone quiet after that); the source may free its
+    // pictures then, the renderer having made its own copies.
     std::function<void()> releasePictures;
 };
 

@@ -86,6 +86,10 @@ size_t SpriteTextures::TextureCount() const {
 }
 
 void SpriteTextures::BeginFrame(bool zeroBudget) {
+    if (asked_ && releaseSource_) {
+        asked_ = false;
+        releaseSource_();
+    }
     zeroBudget_ = zeroBudget;
     leftOut_ = false;
     preparedThisFrame_ = false;

@@ -48,6 +48,11 @@ public:
     // holding its pictures may then want to let them go once things are quiet.
     bool AskedSource() const { return asked_; }
     void ClearAskedFlag() { asked_ = false; }
+    // Called at the start of a frame after one in which pictures were asked of the source
+    // (the asked flag is cleared then). A source that can draw its pictures again frees them
+    // there: a screen of new pictures, painted a few per frame, then never holds more than
+    // one frame's worth of full-size pictures beside the textures made from them.
+    void SetReleaseSource(std::function<void()> release) { releaseSource_ = std::move(release); }
 
     struct Found {
         SDL_Texture* texture = nullptr;
@@ -80,6 +85,7 @@ private:
 
     SDL_Renderer* renderer_;
     SpriteSource source_;
+    std::function<void()> releaseSource_;
     std::map<std::string, Entry, std::less<>> entries_;
     bool budgeted_ = false;
     bool leftOut_ = false;

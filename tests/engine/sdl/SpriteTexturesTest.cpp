@@ -121,4 +121,31 @@ TEST_F(SpriteTexturesTest, TheSourceMayDropItsPicturesBetweenFrames) {
     EXPECT_TRUE(textures.AskedSource());
 }
 
+TEST_F(SpriteTexturesTest, TheSourceIsToldToLetGoAtTheStartOfTheFrameAfterItWasAsked) {
+    int released = 0;
+    textures.SetReleaseSource([&] {
+        ++released;
+        pictures["note"].reset(new RgbaImage(Solid(512, 256, {10, 80, 200, 255})));
+    });
+    textures.BeginFrame();
+    EXPECT_EQ(released, 0);  // nothing was asked yet
+    ASSERT_NE(textures.Get("note", 512, 256).texture, nullptr);
+    ASSERT_NE(textures.Get("note", 120, 60).texture, nullptr);  // the same picture, one frame
+    EXPECT_EQ(asked["note"], 3);
+    EXPECT_EQ(released, 0);  // held while the frame still uses it
+    textures.BeginFrame();
+    EXPECT_EQ(released, 1);
+    EXPECT_FALSE(textures.AskedSource());
+    // Drawing what is uploaded asks nothing, so the next frame releases nothing.
+    ASSERT_NE(textures.Get("note", 512, 256).texture, nullptr);
+    ASSERT_NE(textures.Get("note", 120, 60).texture, nullptr);
+    textures.BeginFrame();
+    EXPECT_EQ(released, 1);
+    // A size not made yet asks the source again, which draws the picture again.
+    ASSERT_NE(textures.Get("note", 250, 125).texture, nullptr);
+    EXPECT_EQ(asked["note"], 4);
+    textures.BeginFrame();
+    EXPECT_EQ(released, 2);
+}
+
 }  // namespace
