@@ -49,6 +49,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
+    if (!o.headless)
+        Engine::SdlPlatform::PrepareEnvironment();  // before the threads below start
     // Fontconfig takes some milliseconds to start; it does so while the window opens.
     Engine::StartFontLookup();
 

@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <unistd.h>
 
+#include <cstdlib>
+
 #include <chrono>
 #include <ctime>
 #include <filesystem>
@@ -159,6 +161,40 @@ WindowAndRenderer OpenWindow(const PlatformOptions& options) {
 }
 
 }  // namespace
+
+bool SessionBusUnfindable(const char* address, const char* runtimeDir, const char* path,
+                          const std::filesystem::path& binDir) {
+    if (address != nullptr && *address != '\0')
+        return false;
+    std::error_code ec;
+    if (runtimeDir != nullptr && *runtimeDir != '\0' &&
+        std::filesystem::exists(std::filesystem::path(runtimeDir) / "bus", ec))
+        return false;
+    auto launcherIn = [](const std::filesystem::path& folder) {
+        const std::filesystem::path launcher = folder / "dbus-launch";
+        return access(launcher.c_str(), X_OK) == 0;
+    };
+    if (launcherIn(binDir))
+        return false;
+    std::string_view folders = path != nullptr ? path : "";
+    while (!folders.empty()) {
+        const size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        // An empty entry is the working folder, as for execvp.
+        if (launcherIn(folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder)))
+            return false;
+        folders = colon == std::string_view::npos ? std::string_view() : folders.substr(colon + 1);
+    }
+    return true;
+}
+
+void SdlPlatform::PrepareEnvironment() {
+    // "disabled:" is no transport the library knows, so connecting fails at once, as the
+    // launch would have after forking and trying each folder.
+    if (SessionBusUnfindable(getenv("DBUS_SESSION_BUS_ADDRESS"), getenv("XDG_RUNTIME_DIR"),
+                             getenv("PATH")))
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
 
 double SdlPlatform::SecondsSinceProcessStart() {
     // Field 22 of /proc/self/stat is the start time in clock ticks after boot; the boot

@@ -48,6 +48,19 @@ public:
     // Seconds since the process started (from the kernel's record of the start), for the
     // "first frame" log line that start-up measurements read.
     static double SecondsSinceProcessStart();
+
+    // For a window, before any thread is started (it may change the environment): when the
+    // D-Bus library could find no session bus but by launching one with a dbus-launch that is
+    // not installed, it is told there is none. SDL's video start-up then skips a fork and a
+    // search of every PATH folder that could only fail (some milliseconds).
+    static void PrepareEnvironment();
 };
+
+// True when a D-Bus client asked for the session bus would have nothing to try but starting
+// dbus-launch, and there is none: no bus address given, no user bus socket "bus" in the
+// runtime folder, no executable dbus-launch in `binDir` (the library's own choice) nor in a
+// folder of `path`. Null arguments are unset variables.
+bool SessionBusUnfindable(const char* address, const char* runtimeDir, const char* path,
+                          const std::filesystem::path& binDir = "/usr/bin");
 
 }  // namespace Engine
