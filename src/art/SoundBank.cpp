@@ -145,6 +145,9 @@ std::shared_ptr<const SoundBank::Entries> Synthesise(int sampleRate) {
 // of threads wait for the one synthesis.
 std::shared_ptr<const SoundBank::Entries> SharedEntries(int sampleRate, bool background) {
     using Made = std::shared_future<std::shared_ptr<const SoundBank::Entries>>;
+    // The ids the synthesis reads are made before the table below, so they outlive it: a
+    // program ending while a synthesis still runs waits for it in the table's destructor.
+    SoundBank::ClipIds();
     static std::mutex mutex;
     static std::map<int, Made> made;
     Made entries;
