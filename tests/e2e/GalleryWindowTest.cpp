@@ -84,6 +84,19 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     Xdotool(gesture);
     EXPECT_TRUE(WaitForLine(log, "Gallery total: 20.00", 15s)) << "the tray did not count it";
 
+    // What reached the screen: the window sends only the parts it drew again, so the screen
+    // must hold the same picture as the game's own at the end. The mouse is taken to a
+    // corner, away from the pieces; the server draws its cursor into the screen there.
+    constexpr int MOUSE_X = 1275, MOUSE_Y = 5;
+    Xdotool({"mousemove", std::to_string(MOUSE_X), std::to_string(MOUSE_Y)});
+    const std::string geometry = Xdotool({"getwindowgeometry", window});
+    Point origin;
+    const auto position = geometry.find("Position: ");
+    ASSERT_NE(position, std::string::npos) << geometry;
+    ASSERT_EQ(std::sscanf(geometry.c_str() + position + 10, "%d,%d", &origin.x, &origin.y), 2);
+    const auto screen = SettledScreen(10s);
+    ASSERT_TRUE(screen.has_value()) << "the screen did not settle or could not be read";
+
     // Closing the window ends the game cleanly, leaving its last picture.
     game.Signal(SIGTERM);
     const auto code = game.Wait(20s);
@@ -98,6 +111,19 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     ASSERT_TRUE(picture.has_value());
     ASSERT_EQ(picture->Width(), 1280);
     ASSERT_EQ(picture->Height(), 720);
+    int differing = 0;
+    for (int y = 0; y < 720; ++y) {
+        for (int x = 0; x < 1280; ++x) {
+            const int sx = origin.x + x, sy = origin.y + y;
+            if (sx < 0 || sy < 0 || sx >= screen->Width() || sy >= screen->Height() ||
+                (std::abs(sx - MOUSE_X) < 32 && std::abs(sy - MOUSE_Y) < 32))
+                continue;
+            const Engine::Rgba8 a = screen->At(sx, sy), b = picture->At(x, y);
+            if (std::abs(a.r - b.r) > 2 || std::abs(a.g - b.g) > 2 || std::abs(a.b - b.b) > 2)
+                ++differing;
+        }
+    }
+    EXPECT_EQ(differing, 0) << "pixels on screen that differ from the game's picture";
     // Where the note was let go it now lies on the tray: the twenty's blue, not the tray's
     // green.
     long r = 0, g = 0, b = 0, n = 0;

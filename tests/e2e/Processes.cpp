@@ -7,9 +7,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <thread>
 
@@ -150,7 +152,8 @@ std::optional<std::string> WaitForLine(const fs::path& file, const std::string& 
     }
 }
 
-std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height) {
+std::optional<VirtualDisplay> VirtualDisplay::Start(
+    int width, int height, std::optional<std::filesystem::path> framebufferFolder) {
     const auto xvfb = FindProgram("Xvfb");
     if (!xvfb)
         return std::nullopt;
@@ -160,10 +163,15 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height) {
     Process::Options o;
     o.output = "/dev/null";
     VirtualDisplay d;
-    d.server_ = Process::Start({xvfb->string(), "-displayfd", std::to_string(fds[1]), "-screen",
-                                "0", std::to_string(width) + "x" + std::to_string(height) + "x24",
-                                "-nolisten", "tcp", "-noreset"},
-                               o);
+    std::vector<std::string> argv{
+        xvfb->string(), "-displayfd", std::to_string(fds[1]),
+        "-screen",      "0",          std::to_string(width) + "x" + std::to_string(height) + "x24",
+        "-nolisten",    "tcp",        "-noreset"};
+    if (framebufferFolder) {
+        argv.insert(argv.end(), {"-fbdir", framebufferFolder->string()});
+        d.framebuffer_ = *framebufferFolder / "Xvfb_screen0";
+    }
+    d.server_ = Process::Start(argv, o);
     close(fds[1]);
     // The server writes its display number once it accepts clients.
     std::string number;
@@ -188,6 +196,55 @@ std::optional<VirtualDisplay> VirtualDisplay::Start(int width, int height) {
         return std::nullopt;
     d.name_ = ":" + number;
     return d;
+}
+
+std::optional<Engine::RgbaImage> VirtualDisplay::Screen() const {
+    if (!framebuffer_)
+        return std::nullopt;
+    // The file is an X window dump: a header of big-endian 32-bit fields, the colour map,
+    // then the rows. A 24-bit screen is stored as 32-bit pixels with the masks in the header.
+    std::ifstream in(*framebuffer_, std::ios::binary);
+    std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&](size_t index) -> std::uint32_t {
+        const size_t at = index * 4;
+        if (at + 4 > data.size())
+            return 0;
+        const auto* b = reinterpret_cast<const unsigned char*>(data.data() + at);
+        return std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 | std::uint32_t(b[2]) << 8 |
+               std::uint32_t(b[3]);
+    };
+    const std::uint32_t headerSize = field(0), width = field(4), height = field(5);
+    const std::uint32_t byteOrder = field(7), bitsPerPixel = field(11), bytesPerLine = field(12);
+    const std::uint32_t masks[3] = {field(14), field(15), field(16)};
+    const std::uint32_t colours = field(19);
+    const size_t start = size_t(headerSize) + size_t(colours) * 12;
+    if (bitsPerPixel != 32 || width == 0 || height == 0 ||
+        start + size_t(bytesPerLine) * height > data.size())
+        return std::nullopt;
+    auto shiftOf = [](std::uint32_t mask) {
+        int s = 0;
+        while (mask != 0 && (mask & 1u) == 0) {
+            mask >>= 1;
+            ++s;
+        }
+        return s;
+    };
+    Engine::RgbaImage image{int(width), int(height)};
+    for (std::uint32_t y = 0; y < height; ++y) {
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const auto* b = reinterpret_cast<const unsigned char*>(data.data() + start +
+                                                                   y * bytesPerLine + x * 4);
+            const std::uint32_t v = byteOrder == 0
+                                        ? std::uint32_t(b[0]) | std::uint32_t(b[1]) << 8 |
+                                              std::uint32_t(b[2]) << 16 | std::uint32_t(b[3]) << 24
+                                        : std::uint32_t(b[0]) << 24 | std::uint32_t(b[1]) << 16 |
+                                              std::uint32_t(b[2]) << 8 | std::uint32_t(b[3]);
+            std::uint8_t c[3];
+            for (int k = 0; k < 3; ++k) c[k] = std::uint8_t((v & masks[k]) >> shiftOf(masks[k]));
+            image.Set(int(x), int(y), {c[0], c[1], c[2], 255});
+        }
+    }
+    return image;
 }
 
 }  // namespace E2e

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/paint/RgbaImage.h"
+
 namespace E2e {
 
 // The program's path when it is on PATH.
@@ -58,13 +60,20 @@ std::optional<std::string> WaitForLine(const std::filesystem::path& file, const 
 
 // An Xvfb of its own on a display number the server picks itself (-displayfd), so tests run
 // side by side with each other and with a desktop.
+//
+// With a framebuffer folder the server keeps its screen in a file there, so a test can see
+// what really reached the screen, not only what the game believes it drew.
 class VirtualDisplay {
 public:
-    static std::optional<VirtualDisplay> Start(int width, int height);
+    static std::optional<VirtualDisplay> Start(
+        int width, int height, std::optional<std::filesystem::path> framebufferFolder = {});
     const std::string& Name() const { return name_; }
+    // The screen as it is now (needs a framebuffer folder); nothing if it cannot be read.
+    std::optional<Engine::RgbaImage> Screen() const;
 
 private:
     std::string name_;
+    std::optional<std::filesystem::path> framebuffer_;
     Process server_;
 };
 

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 #include "Processes.h"
+#include "support/TempDir.h"
 
 namespace E2e {
 
@@ -44,17 +46,35 @@ protected:
     std::optional<std::filesystem::path> xdotool;
 };
 
-// A window test on a plain virtual display of 1280x720.
+// A window test on a plain virtual display of 1280x720 whose screen can be read back.
 class DisplayWindowTest : public WindowTest {
 protected:
     void SetUp() override {
         RequireXTools();
         if (IsSkipped())
             return;
-        display = VirtualDisplay::Start(1280, 720);
+        display = VirtualDisplay::Start(1280, 720, screenFolder.Path());
         ASSERT_TRUE(display.has_value()) << "Xvfb did not start";
     }
 
+    // Reads the screen until three reads in a row are the same (the game has gone quiet),
+    // or nothing at the deadline.
+    std::optional<Engine::RgbaImage> SettledScreen(std::chrono::milliseconds deadline) {
+        const auto until = std::chrono::steady_clock::now() + deadline;
+        std::optional<Engine::RgbaImage> last;
+        int same = 0;
+        while (std::chrono::steady_clock::now() < until) {
+            auto now = display->Screen();
+            same = now && last && now->Pixels() == last->Pixels() ? same + 1 : 0;
+            if (same == 2)
+                return now;
+            last = std::move(now);
+            std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        }
+        return std::nullopt;
+    }
+
+    TestSupport::TempDir screenFolder;
     std::optional<VirtualDisplay> display;
 };
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/paint/RgbaImage.h"
@@ -160,6 +161,22 @@ WindowAndRenderer OpenWindow(const PlatformOptions& options) {
     return w;
 }
 
+// A software renderer draws into the window's own surface; after a partial draw only the
+// rectangles drawn again need to reach the screen, not the whole surface.
+void Present(SDL_Window* window, SDL_Renderer* renderer, const UiRenderer& ui, bool software) {
+    if (software && !ui.LastDraw().whole) {
+        std::vector<SDL_Rect> rects;
+        for (const PixelRect& r : ui.LastDrawnRects())
+            rects.push_back({r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0});
+        if (rects.empty())
+            return;  // nothing on screen changed
+        if (SDL_RenderFlush(renderer) == 0 &&
+            SDL_UpdateWindowSurfaceRects(window, rects.data(), int(rects.size())) == 0)
+            return;
+    }
+    SDL_RenderPresent(renderer);
+}
+
 }  // namespace
 
 bool SessionBusUnfindable(const char* address, const char* runtimeDir, const char* path,
@@ -253,6 +270,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(renderer, &info);
     LogInfo(fmt::format("Drawing with SDL's {0} renderer", info.name ? info.name : "unknown"));
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
 
     int exitCode = 0;
     {
@@ -321,7 +339,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             }
             if (ui.Prepare()) {
                 ui.Draw();
-                SDL_RenderPresent(renderer);
+                Present(window, renderer, ui, software);
                 pacer.NoteScreenChanged(now);
                 if (firstFrame) {
                     firstFrame = false;
