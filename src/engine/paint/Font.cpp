@@ -55,12 +55,13 @@ public:
         bool configMissing = false;  // fontconfig could not load its configuration
     };
 
-    Answer Find(std::string_view family, bool bold) {
+    Answer Find(std::string_view family, bool bold, bool italic = false) {
         std::string key(family);
         std::transform(key.begin(), key.end(), key.begin(),
                        [](unsigned char c) { return char(std::tolower(c)); });
         std::lock_guard lock(mutex_);
-        const auto cached = answers_.find({key, bold});
+        const int face = (bold ? 1 : 0) | (italic ? 2 : 0);
+        const auto cached = answers_.find({key, face});
         if (cached != answers_.end()) {
             return cached->second;
         }
@@ -73,9 +74,9 @@ public:
         if (config_ == nullptr) {
             answer.configMissing = true;
         } else {
-            answer.file = Match(family, bold);
+            answer.file = Match(family, bold, italic);
         }
-        answers_.emplace(std::make_pair(std::move(key), bold), answer);
+        answers_.emplace(std::make_pair(std::move(key), face), answer);
         return answer;
     }
 
@@ -109,14 +110,15 @@ public:
 private:
     FontCatalogue() = default;
 
-    std::optional<std::filesystem::path> Match(std::string_view family, bool bold) const {
+    std::optional<std::filesystem::path> Match(std::string_view family, bool bold,
+                                               bool italic) const {
         std::optional<std::filesystem::path> found;
         FcPattern* pattern = FcPatternCreate();
         const std::string familyText(family);
         FcPatternAddString(pattern, FC_FAMILY,
                            reinterpret_cast<const FcChar8*>(familyText.c_str()));
         FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-        FcPatternAddInteger(pattern, FC_SLANT, FC_SLANT_ROMAN);
+        FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
         FcConfigSubstitute(config_, pattern, FcMatchPattern);
         FcDefaultSubstitute(pattern);
         FcResult result = FcResultNoMatch;
@@ -124,12 +126,16 @@ private:
         if (match != nullptr && result == FcResultMatch) {
             FcChar8* matchedFamily = nullptr;
             FcChar8* file = nullptr;
-            int weight = 0;
+            int weight = 0, slant = FC_SLANT_ROMAN;
             if (FcPatternGetString(match, FC_FAMILY, 0, &matchedFamily) == FcResultMatch &&
                 FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
                 SameFamily(reinterpret_cast<const char*>(matchedFamily), family)) {
                 FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-                if (!bold || weight >= FC_WEIGHT_DEMIBOLD) {
+                FcPatternGetInteger(match, FC_SLANT, 0, &slant);
+                // An upright face offered for a slanted one is no answer: the caller slants
+                // the upright face itself.
+                if ((!bold || weight >= FC_WEIGHT_DEMIBOLD) &&
+                    (!italic || slant >= FC_SLANT_ITALIC)) {
                     found = std::filesystem::path(reinterpret_cast<const char*>(file));
                 }
             }
@@ -145,7 +151,7 @@ private:
     bool configTried_ = false;
     FcConfig* config_ = nullptr;
     int loads_ = 0;
-    std::map<std::pair<std::string, bool>, Answer> answers_;
+    std::map<std::pair<std::string, int>, Answer> answers_;  // by family and face
     std::thread lookup_;
 };
 
@@ -214,6 +220,10 @@ std::optional<std::filesystem::path> FindFontFile(std::string_view family, bool 
             fmt::format("Font not found: {0}{1} is not installed", family, bold ? " Bold" : ""));
     }
     return answer.file;
+}
+
+std::optional<std::filesystem::path> FindSlantedFontFile(std::string_view family, bool bold) {
+    return FontCatalogue::Shared().Find(family, bold, true).file;
 }
 
 void StartFontLookup() {

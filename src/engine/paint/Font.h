@@ -1,6 +1,7 @@
 #pragma once
 // Text through SDL_ttf, with the font file found by fontconfig. The game's font is DejaVu Sans
-// (regular and bold): it carries the euro sign and the cent sign the money labels need.
+// (regular and bold, upright and slanted): it carries the euro sign and the cent sign the money
+// labels need.
 //
 // Opening a font needs no display and no SDL_Init; each open Font holds one reference on
 // SDL_ttf's library (TTF_Init is reference counted), released when the font closes.
@@ -26,6 +27,9 @@ inline constexpr std::string_view DEFAULT_FONT_FAMILY = "DejaVu Sans";
 // Loading fontconfig's configuration and font caches takes some milliseconds, so it is done
 // once per process and every answer is kept: later look-ups, from any thread, are a map search.
 std::optional<std::filesystem::path> FindFontFile(std::string_view family, bool bold);
+// The slanted face of the family (italic or oblique), or nothing, without logging: a caller
+// slants the upright face instead.
+std::optional<std::filesystem::path> FindSlantedFontFile(std::string_view family, bool bold);
 
 // Looks up DEFAULT_FONT_FAMILY in both weights on a background thread, so that starting
 // fontconfig overlaps the rest of the program's start-up instead of delaying its first text.

@@ -173,18 +173,18 @@ FontLibrary::~FontLibrary() {
         TTF_Quit();
 }
 
-FontLibrary::OpenFace* FontLibrary::Find(bool bold, int pixelSize) {
+FontLibrary::OpenFace* FontLibrary::Find(bool bold, bool italic, int pixelSize) {
     for (OpenFace& f : faces_) {
-        if (f.bold == bold && f.pixelSize == pixelSize)
+        if (f.bold == bold && f.italic == italic && f.pixelSize == pixelSize)
             return &f;
     }
     return nullptr;
 }
 
-TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
-    const int w = bold ? 1 : 0;
+TTF_Font* FontLibrary::Face(bool bold, bool italic, int pixelSize) {
+    const int w = (bold ? 1 : 0) | (italic ? 2 : 0);
     pixelSize = std::clamp(pixelSize, 1, 512);
-    if (OpenFace* open = Find(bold, pixelSize)) {
+    if (OpenFace* open = Find(bold, italic, pixelSize)) {
         open->lastUse = ++uses_;
         return open->font;
     }
@@ -193,12 +193,27 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
         if (!ttfStarted_) {
             if (TTF_Init() != 0) {
                 LogError(fmt::format("Text rendering could not start: {0}", TTF_GetError()));
-                failed_[0] = failed_[1] = true;
+                std::fill(std::begin(failed_), std::end(failed_), true);
                 return nullptr;
             }
             ttfStarted_ = true;
         }
-        files_[w] = FindFontFile(DEFAULT_FONT_FAMILY, bold);
+        if (italic) {
+            files_[w] = FindSlantedFontFile(DEFAULT_FONT_FAMILY, bold);
+            if (!files_[w]) {
+                // The upright face (which logs when it is missing), slanted by SDL_ttf.
+                const int upright = bold ? 1 : 0;
+                if (!tried_[upright]) {
+                    tried_[upright] = true;
+                    files_[upright] = FindFontFile(DEFAULT_FONT_FAMILY, bold);
+                    failed_[upright] = !files_[upright].has_value();
+                }
+                files_[w] = files_[upright];
+                slantedByUs_[w] = true;
+            }
+        } else {
+            files_[w] = FindFontFile(DEFAULT_FONT_FAMILY, bold);
+        }
         failed_[w] = !files_[w].has_value();
     }
     if (failed_[w])
@@ -217,9 +232,12 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
         TTF_CloseFont(oldest->font);
         faces_.erase(oldest);
     }
+    if (slantedByUs_[w])
+        TTF_SetFontStyle(font, TTF_STYLE_ITALIC);
     OpenFace face;
     face.font = font;
     face.bold = bold;
+    face.italic = italic;
     face.pixelSize = pixelSize;
     face.lastUse = ++uses_;
     face.metrics.ascent = TTF_FontAscent(font);
@@ -233,20 +251,21 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
     return font;
 }
 
-bool FontLibrary::Available(bool bold, int pixelSize) {
-    const bool open = std::any_of(faces_.begin(), faces_.end(),
-                                  [bold](const OpenFace& f) { return f.bold == bold; });
-    return open || Face(bold, pixelSize) != nullptr;
+bool FontLibrary::Available(bool bold, int pixelSize, bool italic) {
+    const bool open = std::any_of(faces_.begin(), faces_.end(), [bold, italic](const OpenFace& f) {
+        return f.bold == bold && f.italic == italic;
+    });
+    return open || Face(bold, italic, pixelSize) != nullptr;
 }
 
-FontLibrary::Metrics FontLibrary::GetMetrics(bool bold, int pixelSize) {
-    if (Face(bold, pixelSize) == nullptr)
+FontLibrary::Metrics FontLibrary::GetMetrics(bool bold, int pixelSize, bool italic) {
+    if (Face(bold, italic, pixelSize) == nullptr)
         return {pixelSize, pixelSize, pixelSize * 3 / 4};
-    return Find(bold, std::clamp(pixelSize, 1, 512))->metrics;
+    return Find(bold, italic, std::clamp(pixelSize, 1, 512))->metrics;
 }
 
-int FontLibrary::Measure(bool bold, int pixelSize, std::string_view utf8) {
-    TTF_Font* face = Face(bold, pixelSize);
+int FontLibrary::Measure(bool bold, int pixelSize, std::string_view utf8, bool italic) {
+    TTF_Font* face = Face(bold, italic, pixelSize);
     if (face == nullptr || utf8.empty())
         return 0;
     const std::string text(utf8);
@@ -256,8 +275,9 @@ int FontLibrary::Measure(bool bold, int pixelSize, std::string_view utf8) {
     return w;
 }
 
-RgbaImage FontLibrary::Render(bool bold, int pixelSize, std::string_view utf8, Color color) {
-    TTF_Font* face = Face(bold, pixelSize);
+RgbaImage FontLibrary::Render(bool bold, int pixelSize, std::string_view utf8, Color color,
+                              bool italic) {
+    TTF_Font* face = Face(bold, italic, pixelSize);
     if (face == nullptr || utf8.empty())
         return {};
     const std::string text(utf8);
@@ -333,11 +353,11 @@ LaidOutText LayoutText(FontLibrary& fonts, const TextLayoutRequest& request) {
             continue;
         }
         const int px = pixelsOf(*t.run);
-        const bool bold = t.run->style.bold;
-        if (!fonts.Available(bold, px))
+        const bool bold = t.run->style.bold, italic = t.run->style.italic;
+        if (!fonts.Available(bold, px, italic))
             continue;
-        const FontLibrary::Metrics metrics = fonts.GetMetrics(bold, px);
-        const int width = fonts.Measure(bold, px, t.text);
+        const FontLibrary::Metrics metrics = fonts.GetMetrics(bold, px, italic);
+        const int width = fonts.Measure(bold, px, t.text, italic);
         int& lineWidth = lineWidths.back();
         if (wrap > 0.0f && !t.space && lineWidth > 0 && float(lineWidth + width) > wrap + 0.5f) {
             // Trailing spaces do not count at the end of a broken line.
@@ -441,10 +461,11 @@ RgbaImage RenderText(FontLibrary& fonts, const LaidOutText& layout) {
         q[3] = uint8_t(std::lround(oa * 255.0f));
     };
     for (const auto& p : layout.pieces) {
-        if (!fonts.Available(p.style.bold, p.pixelSize))
+        const bool bold = p.style.bold, italic = p.style.italic;
+        if (!fonts.Available(bold, p.pixelSize, italic))
             continue;
-        const FontLibrary::Metrics metrics = fonts.GetMetrics(p.style.bold, p.pixelSize);
-        const RgbaImage glyphs = fonts.Render(p.style.bold, p.pixelSize, p.text, p.color);
+        const FontLibrary::Metrics metrics = fonts.GetMetrics(bold, p.pixelSize, italic);
+        const RgbaImage glyphs = fonts.Render(bold, p.pixelSize, p.text, p.color, italic);
         const int top = p.baseline - metrics.ascent;
         const auto& src = glyphs.Pixels();
         for (int gy = 0; gy < glyphs.Height(); ++gy) {

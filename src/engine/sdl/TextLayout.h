@@ -20,7 +20,7 @@ namespace Engine {
 
 struct TextRunStyle {
     bool bold = false;
-    bool italic = false;  // drawn upright: the game's font is used in two weights only
+    bool italic = false;
     bool underline = false;
     bool strikethrough = false;
     float sizeScale = 1.0f;      // relative to the label's font size
@@ -40,7 +40,9 @@ struct TextRun {
 std::vector<TextRun> ParseRichText(std::string_view text, bool rich, TextRunStyle base,
                                    int baseFontSize);
 
-// The game's font in its two weights. A face is opened for each size in use (up to
+// The game's font in its two weights, upright and slanted (the font's own italic or oblique
+// face, or the upright one slanted where the font has none). A face is opened for each size
+// in use (up to
 // MAX_FACES, the least recently used closed first): changing a face's size would drop every
 // glyph it has loaded and hinted, and labels of a few sizes alternate all the time. The faces
 // share one memory mapping of each font file. Without the font installed, nothing is
@@ -55,35 +57,39 @@ public:
     FontLibrary& operator=(const FontLibrary&) = delete;
 
     // True when the weight can be drawn (opening its face at `pixelSize` if none is open).
-    bool Available(bool bold, int pixelSize = 16);
+    bool Available(bool bold, int pixelSize = 16, bool italic = false);
     struct Metrics {
         int ascent = 0;
         int lineHeight = 0;
         int capHeight = 0;
     };
-    Metrics GetMetrics(bool bold, int pixelSize);
+    Metrics GetMetrics(bool bold, int pixelSize, bool italic = false);
     // Width of one line of UTF-8 text (0 without the font).
-    int Measure(bool bold, int pixelSize, std::string_view utf8);
+    int Measure(bool bold, int pixelSize, std::string_view utf8, bool italic = false);
     // One line in `color` on transparent, straight alpha; its top is the line box's top.
-    RgbaImage Render(bool bold, int pixelSize, std::string_view utf8, Color color);
+    RgbaImage Render(bool bold, int pixelSize, std::string_view utf8, Color color,
+                     bool italic = false);
     // Faces open now (for tests).
     size_t OpenFaces() const { return faces_.size(); }
 
 private:
-    TTF_Font* Face(bool bold, int pixelSize);
+    TTF_Font* Face(bool bold, bool italic, int pixelSize);
     struct OpenFace {
         TTF_Font* font = nullptr;
         bool bold = false;
+        bool italic = false;
         int pixelSize = 0;
         Metrics metrics;
         unsigned long long lastUse = 0;
     };
-    OpenFace* Find(bool bold, int pixelSize);
+    OpenFace* Find(bool bold, bool italic, int pixelSize);
     std::vector<OpenFace> faces_;
     unsigned long long uses_ = 0;
-    std::optional<std::filesystem::path> files_[2];
-    bool tried_[2] = {false, false};
-    bool failed_[2] = {false, false};
+    // By face: bold + 2 x italic.
+    std::optional<std::filesystem::path> files_[4];
+    bool slantedByUs_[4] = {false, false, false, false};  // no slanted file: slant upright
+    bool tried_[4] = {false, false, false, false};
+    bool failed_[4] = {false, false, false, false};
     bool ttfStarted_ = false;
 };
 

@@ -53,6 +53,16 @@ Vector3 CornerPoint(const std::array<Vector3, 4>& c, float fx, float fy) {
     return Lerp3(Lerp3(c[0], c[3], fx), Lerp3(c[1], c[2], fx), fy);
 }
 
+// The style a label's text starts in, before any rich-text tag.
+TextRunStyle BaseStyleOf(const UI::Text& label) {
+    TextRunStyle base;
+    base.bold =
+        label.fontStyle == UI::FontStyle::Bold || label.fontStyle == UI::FontStyle::BoldAndItalic;
+    base.italic =
+        label.fontStyle == UI::FontStyle::Italic || label.fontStyle == UI::FontStyle::BoldAndItalic;
+    return base;
+}
+
 }  // namespace
 
 struct UiRenderer::Projection {
@@ -187,11 +197,9 @@ SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, in
 void UiRenderer::InstallTextMeasure() {
     measureInstalled_ = true;
     UI::Text::SetMeasureFunction([this](const UI::Text& label, float wrapWidth) {
-        TextRunStyle base;
-        base.bold = label.fontStyle == UI::FontStyle::Bold ||
-                    label.fontStyle == UI::FontStyle::BoldAndItalic;
         TextLayoutRequest request;
-        request.runs = ParseRichText(label.text, label.richText, base, label.fontSize);
+        request.runs =
+            ParseRichText(label.text, label.richText, BaseStyleOf(label), label.fontSize);
         request.pixelSize = std::max(1, label.fontSize);
         request.wrapWidth = wrapWidth;
         request.lineSpacing = label.lineSpacing;
@@ -376,18 +384,15 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
 }
 
 UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth) {
-    const bool bold =
-        label.fontStyle == UI::FontStyle::Bold || label.fontStyle == UI::FontStyle::BoldAndItalic;
+    const TextRunStyle base = BaseStyleOf(label);
     const int column = int(label.alignment) % 3;
     const Color c = label.color * label.Tint();
     const std::string key = fmt::format(
         "{0}|{1}|{2}|{3}|{4}|{5}|{6},{7},{8}|{9}", pixelSize, int(std::lround(wrapWidth)),
-        bold ? 1 : 0, column, label.richText ? 1 : 0, label.lineSpacing, Color::ToByte(c.r),
-        Color::ToByte(c.g), Color::ToByte(c.b), label.text);
+        (base.bold ? 1 : 0) | (base.italic ? 2 : 0), column, label.richText ? 1 : 0,
+        label.lineSpacing, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), label.text);
     auto it = texts_.find(key);
     if (it == texts_.end()) {
-        TextRunStyle base;
-        base.bold = bold;
         TextLayoutRequest request;
         request.runs = ParseRichText(label.text, label.richText, base, label.fontSize);
         request.pixelSize = pixelSize;

@@ -30,6 +30,21 @@ TEST(FontTest, FindsRegularAndBoldDejaVuSans) {
     EXPECT_NE(*regular, *bold);
 }
 
+// The slanted faces are the font's own, never an upright face standing in for one; a family
+// without them answers nothing and logs nothing (the text layer slants the upright face).
+TEST(FontTest, SlantedFacesAreTheFontsOwnOrNone) {
+    LogCapture log;
+    for (bool bold : {false, true}) {
+        const auto slanted = FindSlantedFontFile(DEFAULT_FONT_FAMILY, bold);
+        if (slanted) {  // with fonts-dejavu-extra installed
+            EXPECT_NE(*slanted, *FindFontFile(DEFAULT_FONT_FAMILY, bold));
+            EXPECT_NE(slanted->filename().string().find("Oblique"), std::string::npos);
+        }
+    }
+    EXPECT_FALSE(FindSlantedFontFile("No Such Family Xq", false).has_value());
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
 TEST(FontTest, MissingFamilyIsAnErrorNotAFallback) {
     LogCapture log;
     EXPECT_FALSE(FindFontFile("No Such Family Xq", false).has_value());

@@ -198,3 +198,30 @@ TEST_F(Layout, ColouredRunsAreDrawnInTheirColour) {
 }
 
 }  // namespace
+
+// <i> and italic labels lean: the ink of an upright stroke lies further right at its top than
+// at its bottom (with the font's oblique face, or the upright one slanted where it has none).
+TEST_F(Layout, ItalicTextLeansAndUprightTextDoesNot) {
+    auto lean = [&](const std::string& text) {
+        TextLayoutRequest r;
+        r.runs = ParseRichText(text, true, {}, 60);
+        r.pixelSize = 60;
+        const RgbaImage p = RenderText(fonts, LayoutText(fonts, r));
+        // Mean x of the ink in the top and the bottom quarter of the picture.
+        auto meanX = [&](int y0, int y1) {
+            double sum = 0, weight = 0;
+            for (int y = y0; y < y1; ++y)
+                for (int x = 0; x < p.Width(); ++x) {
+                    sum += double(x) * p.At(x, y).a;
+                    weight += p.At(x, y).a;
+                }
+            return weight > 0 ? sum / weight : 0.0;
+        };
+        EXPECT_GT(p.Height(), 0) << text;
+        return meanX(0, p.Height() / 4) - meanX(p.Height() * 3 / 4, p.Height());
+    };
+    EXPECT_NEAR(lean("I"), 0.0, 1.0);
+    EXPECT_GT(lean("<i>I</i>"), 4.0);
+    EXPECT_GT(lean("<b><i>I</i></b>"), 4.0);
+    EXPECT_NEAR(lean("<b>I</b>"), 0.0, 1.0);
+}
