@@ -75,16 +75,9 @@ protected:
     // The whole scene: a backdrop standing in for the clear, pieces of every kind, a faded
     // canvas on top and a world canvas behind the overlay's pieces.
     void Build() {
-        SceneObject& cam = CreateObject("Camera");
-        cam.SetTag(Camera::MAIN_CAMERA_TAG);
-        camera = &cam.AddComponent<Camera>();
-        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
-        RectTransform& world = CreateUIObject("World");
-        Canvas& wc = world.gameObject().AddComponent<Canvas>();
-        wc.renderMode = RenderMode::WorldSpace;
-        wc.worldCamera = camera;
-        world.SetSizeDelta({400.0f, 300.0f});
-        world.gameObject().transform().localScale = {0.005f, 0.005f, 0.005f};
+        const SdlTest::CameraAndWorldCanvas placed = SdlTest::WorldCanvasBeforeCamera(0.005f);
+        camera = placed.camera;
+        RectTransform& world = *placed.canvas;
         AddImage(world.gameObject(), {-60, 20}, {150, 90}, Color(0.3f, 0.8f, 0.4f, 1.0f));
         AddImage(world.gameObject(), {70, -40}, {110, 60}, Color::White(), "ramp");
         AddLabel(world.gameObject(), {0, 90}, "Wall 1");

@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/paint/RgbaImage.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 
 namespace SdlTest {
 
@@ -36,6 +40,27 @@ inline Engine::RgbaImage Solid(int w, int h, Engine::Rgba8 c) {
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.Set(x, y, c);
     return image;
+}
+
+// The main camera 10 units behind the origin, looking at a world-space canvas of 400 x 300
+// canvas units at the origin, scaled by `scale` into the world.
+struct CameraAndWorldCanvas {
+    Engine::Camera* camera = nullptr;
+    Engine::UI::RectTransform* canvas = nullptr;
+};
+inline CameraAndWorldCanvas WorldCanvasBeforeCamera(float scale) {
+    using namespace Engine;
+    SceneObject& cam = CreateObject("Camera");
+    cam.SetTag(Camera::MAIN_CAMERA_TAG);
+    Camera& camera = cam.AddComponent<Camera>();
+    cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
+    UI::RectTransform& rt = UI::CreateUIObject("World");
+    UI::Canvas& c = rt.gameObject().AddComponent<UI::Canvas>();
+    c.renderMode = UI::RenderMode::WorldSpace;
+    c.worldCamera = &camera;
+    rt.SetSizeDelta({400.0f, 300.0f});
+    rt.gameObject().transform().localScale = {scale, scale, scale};
+    return {&camera, &rt};
 }
 
 }  // namespace SdlTest

@@ -292,16 +292,10 @@ TEST_F(UiRendererTest, LabelsAreDrawnAtTheirMeasuredSize) {
 class WorldCanvasTest : public UiRendererTest {
 protected:
     void SetUp() override {
-        SceneObject& cam = CreateObject("Camera");
-        cam.SetTag(Camera::MAIN_CAMERA_TAG);
-        camera = &cam.AddComponent<Camera>();
-        cam.transform().localPosition = {0.0f, 0.0f, -10.0f};
-        RectTransform& rt = CreateUIObject("World");
-        Canvas& c = rt.gameObject().AddComponent<Canvas>();
-        c.renderMode = RenderMode::WorldSpace;
-        c.worldCamera = camera;
-        rt.SetSizeDelta({400.0f, 300.0f});
-        rt.gameObject().transform().localScale = {0.01f, 0.01f, 0.01f};  // 4 x 3 units
+        const SdlTest::CameraAndWorldCanvas placed =
+            SdlTest::WorldCanvasBeforeCamera(0.01f);  // 4 x 3 units
+        camera = placed.camera;
+        RectTransform& rt = *placed.canvas;
         RectTransform& img = CreateUIObject("Poster", &rt.gameObject());
         img.SetSizeDelta({200.0f, 150.0f});
         img.gameObject().AddComponent<Image>().color = Color::Green();
