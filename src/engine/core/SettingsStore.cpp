@@ -73,7 +73,10 @@ void SettingsStore::Write() const {
         // by a run that died mid-write.
         static const auto runStart = fs::file_time_type::clock::now();
         Files::WriteAtomic(file_, Json::DumpIndented(json, 2));
-        Files::RemoveStaleTemporaries(file_, runStart);
+        if (!leftoversSwept_) {
+            Files::RemoveStaleTemporaries(file_, runStart);
+            leftoversSwept_ = true;
+        }
     } catch (const std::exception& e) {
         LogError(fmt::format("Could not write settings: {}", e.what()));
     }

@@ -35,6 +35,9 @@ private:
 
     std::filesystem::path file_;
     std::map<std::string, std::variant<std::string, int>, std::less<>> values_;
+    // Leftovers of an earlier run are swept once, after the first write; later writes of this
+    // run leave none behind.
+    mutable bool leftoversSwept_ = false;
 };
 
 }  // namespace Engine
