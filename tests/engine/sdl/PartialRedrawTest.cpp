@@ -27,6 +27,7 @@ namespace {
 
 using namespace Engine;
 using namespace Engine::UI;
+using SdlTest::Overlay;
 
 constexpr int W = 320, H = 240;
 
@@ -43,20 +44,10 @@ protected:
         EXPECT_TRUE(ui.PartialRedraw());  // on by default for a software renderer
     }
 
-    Canvas& Overlay(int sortingOrder) {
-        RectTransform& rt = CreateUIObject("Canvas");
-        Canvas& c = rt.gameObject().AddComponent<Canvas>();
-        c.sortingOrder = sortingOrder;
-        return c;
-    }
     RectTransform& AddImage(SceneObject& parent, Vector2 centre, Vector2 size, Color color,
                             std::string sprite = "") {
-        RectTransform& rt = CreateUIObject("Image", &parent);
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(centre);
-        Image& image = rt.gameObject().AddComponent<Image>();
-        image.color = color;
-        image.sprite = std::move(sprite);
+        RectTransform& rt =
+            SdlTest::AddImage(parent, centre, size, color, std::move(sprite)).rectTransform();
         pieces.push_back(&rt);
         return rt;
     }

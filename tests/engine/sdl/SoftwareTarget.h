@@ -3,10 +3,13 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "engine/paint/RgbaImage.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 
 namespace SdlTest {
@@ -39,6 +42,27 @@ inline Engine::RgbaImage Solid(int w, int h, Engine::Rgba8 c) {
     Engine::RgbaImage image(w, h);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) image.Set(x, y, c);
+    return image;
+}
+
+// A screen-space overlay canvas drawn in `sortingOrder`.
+inline Engine::UI::Canvas& Overlay(int sortingOrder = 0) {
+    Engine::UI::RectTransform& rt = Engine::UI::CreateUIObject("Canvas");
+    Engine::UI::Canvas& c = rt.gameObject().AddComponent<Engine::UI::Canvas>();
+    c.sortingOrder = sortingOrder;
+    return c;
+}
+
+// An image whose centre lies `centre` from the parent's centre.
+inline Engine::UI::Image& AddImage(Engine::SceneObject& parent, Engine::Vector2 centre,
+                                   Engine::Vector2 size, Engine::Color color,
+                                   std::string sprite = "") {
+    Engine::UI::RectTransform& rt = Engine::UI::CreateUIObject("Image", &parent);
+    rt.SetSizeDelta(size);
+    rt.SetAnchoredPosition(centre);
+    Engine::UI::Image& image = rt.gameObject().AddComponent<Engine::UI::Image>();
+    image.color = color;
+    image.sprite = std::move(sprite);
     return image;
 }
 

@@ -22,6 +22,8 @@ namespace {
 
 using namespace Engine;
 using namespace Engine::UI;
+using SdlTest::AddImage;
+using SdlTest::Overlay;
 using SdlTest::Solid;
 
 constexpr int W = 320, H = 240;
@@ -33,23 +35,6 @@ protected:
         ui.SetClearColor(Color::Black());
     }
 
-    Canvas& Overlay(int sortingOrder = 0) {
-        RectTransform& rt = CreateUIObject("Canvas");
-        Canvas& c = rt.gameObject().AddComponent<Canvas>();
-        c.sortingOrder = sortingOrder;
-        return c;
-    }
-    // An image whose centre lies `centre` from the parent's centre.
-    static Image& AddImage(SceneObject& parent, Vector2 centre, Vector2 size, Color color,
-                           std::string sprite = "") {
-        RectTransform& rt = CreateUIObject("Image", &parent);
-        rt.SetSizeDelta(size);
-        rt.SetAnchoredPosition(centre);
-        Image& image = rt.gameObject().AddComponent<Image>();
-        image.color = color;
-        image.sprite = std::move(sprite);
-        return image;
-    }
     RgbaImage Draw() {
         driver.AdvanceFrame();
         changed = ui.Prepare();
