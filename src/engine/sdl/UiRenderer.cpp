@@ -28,8 +28,6 @@ namespace {
 constexpr int WORLD_GRID = 8;          // cells per side of a projected world canvas
 constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
 constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
-constexpr std::int64_t SCALED_KEEP_FRAMES = 60;
-constexpr int MAX_SCALED_SIDE = 4096;
 
 SDL_Color ToSdl(const Color& c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
@@ -96,7 +94,7 @@ struct UiRenderer::Projection {
 };
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
-    : renderer_(renderer), sprites_(renderer, std::move(sprites)) {
+    : renderer_(renderer), sprites_(renderer, std::move(sprites)), scaled_(renderer) {
     // Canvas textures hold premultiplied colour (that is what blending into a cleared target
     // leaves); laying them into the picture needs the matching blend where the renderer has it.
     premultiplied_ = SDL_ComposeCustomBlendMode(
@@ -105,7 +103,6 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
     SDL_RendererInfo info{};
     const bool software =
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
-    cacheScaled_ = software && (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
     // A software renderer draws into one surface that keeps its pixels between frames.
     partial_ = software;
     spriteGeneration_ = sprites_.Generation();
@@ -122,76 +119,6 @@ UiRenderer::~UiRenderer() {
         if (t.texture)
             SDL_DestroyTexture(t.texture);
     }
-    DropScaledCopies();
-}
-
-void UiRenderer::DropScaledCopiesOf(SDL_Texture* texture) {
-    for (auto it = scaled_.lower_bound(ScaledKey{texture});
-         it != scaled_.end() && it->first.texture == texture;) {
-        if (it->second.texture)
-            SDL_DestroyTexture(it->second.texture);
-        it = scaled_.erase(it);
-    }
-}
-
-size_t UiRenderer::ScaledCopyCount() const {
-    return size_t(std::count_if(scaled_.begin(), scaled_.end(),
-                                [](const auto& entry) { return entry.second.texture != nullptr; }));
-}
-
-void UiRenderer::DropScaledCopies() {
-    for (auto& [key, copy] : scaled_) {
-        if (copy.texture)
-            SDL_DestroyTexture(copy.texture);
-    }
-    scaled_.clear();
-}
-
-SDL_Texture* UiRenderer::ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
-                                   bool now) {
-    if (!cacheScaled_ || (src.w == width && src.h == height) || width <= 0 || height <= 0 ||
-        width > MAX_SCALED_SIDE || height > MAX_SCALED_SIDE)
-        return nullptr;
-    const ScaledKey key{texture, src.x, src.y, src.w, src.h, width, height};
-    auto [it, inserted] = scaled_.try_emplace(key);
-    ScaledCopy& copy = it->second;
-    if (copy.texture == nullptr) {
-        // Only a size drawn in two frames running is kept: a picture growing or shrinking
-        // in an animation would otherwise make a copy per frame that is never used again.
-        const bool seenJustBefore = !inserted && copy.lastUsed >= frame_ - 1;
-        copy.lastUsed = frame_;
-        if (!seenJustBefore && !now)
-            return nullptr;
-        // One made at once is let go soon unless its size is drawn again next frame.
-        copy.transient = !seenJustBefore;
-        Uint32 format = 0;
-        SDL_QueryTexture(texture, &format, nullptr, nullptr, nullptr);
-        SDL_Texture* made =
-            SDL_CreateTexture(renderer_, format, SDL_TEXTUREACCESS_TARGET, width, height);
-        if (made == nullptr)
-            return nullptr;
-        // The same filtering the renderer applies when it draws the picture scaled, done once:
-        // drawing the copy unscaled then gives the same pixels.
-        SDL_BlendMode blend = SDL_BLENDMODE_BLEND;
-        SDL_ScaleMode scale = SDL_ScaleModeLinear;
-        SDL_GetTextureBlendMode(texture, &blend);
-        SDL_GetTextureScaleMode(texture, &scale);
-        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-        SDL_SetRenderTarget(renderer_, made);
-        SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-        SDL_RenderCopy(renderer_, texture, &src, nullptr);
-        SDL_SetTextureBlendMode(texture, blend);
-        SDL_SetRenderTarget(renderer_, previous);
-        SDL_SetTextureBlendMode(made, blend);
-        SDL_SetTextureScaleMode(made, scale);
-        copy.texture = made;
-    }
-    if (copy.transient && copy.lastUsed == frame_ - 1)
-        copy.transient = false;
-    copy.lastUsed = frame_;
-    return copy.texture;
 }
 
 void UiRenderer::InstallTextMeasure() {
@@ -213,7 +140,7 @@ bool UiRenderer::Prepare() {
     if (sprites_.Generation() != spriteGeneration_) {
         // New textures may sit where the old ones were: nothing drawn can be trusted.
         spriteGeneration_ = sprites_.Generation();
-        DropScaledCopies();
+        scaled_.DropAll();
         Invalidate();
     }
     // The very first frame shows at once, without waiting for any picture.
@@ -578,7 +505,7 @@ void UiRenderer::EvictUnused() {
         if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
             if (it->second.texture) {
                 Retire(it->second.texture);
-                DropScaledCopiesOf(it->second.texture);
+                scaled_.DropOf(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);
             }
             it = texts_.erase(it);
@@ -586,16 +513,7 @@ void UiRenderer::EvictUnused() {
             ++it;
         }
     }
-    for (auto it = scaled_.begin(); it != scaled_.end();) {
-        const ScaledCopy& copy = it->second;
-        if (frame_ - copy.lastUsed > (copy.texture && !copy.transient ? SCALED_KEEP_FRAMES : 1)) {
-            if (copy.texture)
-                SDL_DestroyTexture(copy.texture);
-            it = scaled_.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    scaled_.EvictUnused(frame_);
     for (auto it = worldTargets_.begin(); it != worldTargets_.end();) {
         if (frame_ - it->second.lastUsed > 60) {
             if (it->second.texture) {

@@ -27,6 +27,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/sdl/DirtyRegion.h"
+#include "engine/sdl/ScaledCopies.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextLayout.h"
 
@@ -82,7 +83,7 @@ public:
     FontLibrary& Fonts() { return fonts_; }
     size_t TextTextureCount() const { return texts_.size(); }
     // Pictures kept ready scaled to the size they are drawn at (software renderers only).
-    size_t ScaledCopyCount() const;
+    size_t ScaledCopyCount() const { return scaled_.Count(); }
 
     // Lets the UI toolkit measure labels with the real font (restored on destruction).
     void InstallTextMeasure();
@@ -133,19 +134,6 @@ private:
     };
     // Where a canvas's world points land in the current target's pixels.
     struct Projection;
-    // A picture (or part of one) already scaled to the size it is drawn at. A software
-    // renderer otherwise filters every scaled picture again in every frame it is drawn.
-    struct ScaledKey {
-        SDL_Texture* texture = nullptr;
-        int srcX = 0, srcY = 0, srcW = 0, srcH = 0;
-        int width = 0, height = 0;
-        auto operator<=>(const ScaledKey&) const = default;
-    };
-    struct ScaledCopy {
-        SDL_Texture* texture = nullptr;  // null: seen once, not made yet
-        std::int64_t lastUsed = 0;
-        bool transient = false;  // made for one frame; kept once used in the next
-    };
 
     void PrepareItem(const UI::DrawItem& item, const Projection& projection);
     void PrepareImage(const UI::Image& image, const UI::DrawItem& item,
@@ -170,14 +158,6 @@ private:
     void DrawCanvasTexture(const Unit& unit);
     void LayCanvasTexture(const Command& end);
     void DrawCommand(const Command& cmd);
-    // The picture's part scaled to width x height, or null to draw it scaled as it is.
-    // Usually a copy is made for a size drawn in two frames running; `now` makes it at once
-    // (a clipped pass: a software renderer scales a clipped picture from a rounded part of
-    // it, which would not match the pixels around the clip).
-    SDL_Texture* ScaledFor(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
-                           bool now = false);
-    void DropScaledCopies();
-    void DropScaledCopiesOf(SDL_Texture* texture);
 
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
@@ -200,8 +180,7 @@ private:
     bool clipped_ = false;  // drawing a clipped pass of DrawChanged
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::int32_t, WorldTarget> worldTargets_;
-    std::map<ScaledKey, ScaledCopy> scaled_;
-    bool cacheScaled_ = false;  // a software renderer with target textures
+    ScaledCopies scaled_;
     std::uint64_t spriteGeneration_ = 0;
     bool measureInstalled_ = false;
     bool firstPrepare_ = true;

@@ -330,7 +330,8 @@ void UiRenderer::DrawCommand(const Command& cmd) {
     if (flip == SDL_FLIP_NONE) {
         SDL_Texture* drawn = cmd.texture;
         SDL_Rect from = src;
-        if (SDL_Texture* scaled = ScaledFor(cmd.texture, src, int(dst.w), int(dst.h), clipped_)) {
+        if (SDL_Texture* scaled =
+                scaled_.For(cmd.texture, src, int(dst.w), int(dst.h), frame_, clipped_)) {
             drawn = scaled;
             from = {0, 0, int(dst.w), int(dst.h)};
         }
