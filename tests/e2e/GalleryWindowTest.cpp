@@ -94,7 +94,9 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     const auto position = geometry.find("Position: ");
     ASSERT_NE(position, std::string::npos) << geometry;
     ASSERT_EQ(std::sscanf(geometry.c_str() + position + 10, "%d,%d", &origin.x, &origin.y), 2);
-    const auto screen = SettledScreen(10s);
+    // Under the sanitizers pictures are painted many times slower and keep arriving on
+    // screen for a while after the drag.
+    const auto screen = SettledScreen(60s);
     ASSERT_TRUE(screen.has_value()) << "the screen did not settle or could not be read";
 
     // Closing the window ends the game cleanly, leaving its last picture.
