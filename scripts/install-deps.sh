@@ -11,6 +11,7 @@ PACKAGES=(
   libcpp-httplib-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth
   clang libclang-rt-14-dev
+  libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
 )
 
 missing=()
