@@ -18,8 +18,28 @@ T ReadOrEmpty(std::string_view body) {
 
 }  // namespace
 
+// The standard form of an OAuth2 error answer (RFC 6749, section 5.2).
+struct StandardOauthError {
+    std::string error;
+    std::string error_description;
+
+    static constexpr auto JsonMembers() {
+        return std::make_tuple(
+            Utils::JsonMember("error", &StandardOauthError::error),
+            Utils::JsonMember("error_description", &StandardOauthError::error_description));
+    }
+};
+
 OauthErrorResponse ReadOauthError(std::string_view body) {
-    return ReadOrEmpty<OauthErrorResponse>(body);
+    OauthErrorResponse ours = ReadOrEmpty<OauthErrorResponse>(body);
+    if (!ours.Error.empty()) {
+        return ours;
+    }
+    const StandardOauthError standard = ReadOrEmpty<StandardOauthError>(body);
+    if (standard.error.empty()) {
+        return ours;
+    }
+    return {standard.error, standard.error_description};
 }
 
 ApiErrorResponse ReadApiError(std::string_view body) {

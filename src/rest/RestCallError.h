@@ -1,7 +1,9 @@
 #pragma once
 // What a failed backend call hands to its error callback, and the two error bodies the
 // backend writes: the token endpoint's OAuth error and the API endpoints' error. Both bodies
-// are read with their member names exactly as written here, case included.
+// are read with their member names exactly as written here, case included; an OAuth error
+// without them is read in the standard form of RFC 6749 ("error", "error_description"), so
+// the client works with any standard OAuth2 server.
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -56,7 +58,8 @@ struct RestCallError {
 };
 
 // The body read as either record. Text that is not a JSON object, or a member of the wrong
-// type, reads as the empty record: the call still reaches its error callback.
+// type, reads as the empty record: the call still reaches its error callback. The OAuth
+// record takes "Error"/"Description" when "Error" is there, else "error"/"error_description".
 OauthErrorResponse ReadOauthError(std::string_view body);
 ApiErrorResponse ReadApiError(std::string_view body);
 

@@ -165,8 +165,10 @@ void RestManager::InterceptError(const RestCallError& error, Completion onSucces
             RefreshAccesToken(std::move(onSuccess), std::move(defaultOnError));
             return;
         }
-        RestCallError rejected;
-        ApiErrorResponse response;
+        // The record keeps what the server said (status, body, its OAuth error), so the
+        // caller can tell a refused password from any other failure.
+        RestCallError rejected = error;
+        ApiErrorResponse response = error.Response.value_or(ApiErrorResponse{});
         // The OAuth description when the answer had one, else the API error's message, so
         // the caller learns why either way.
         response.Message = !error.Description.empty() ? error.Description
@@ -226,7 +228,8 @@ void RestManager::SendTokenRequest(std::vector<std::pair<std::string, std::strin
     WebRequestBuilder builder = self->NewBuilder(*settings);
     builder.Url(settings->RestHost + std::string(GET_ACCESS_TOKEN))
         .Verb(Verbs::POST)
-        .ContentType(ContentTypes::FORM);
+        .ContentType(ContentTypes::FORM)
+        .KeepBodiesOutOfLogs();
     for (auto& [name, value] : grant) builder.FormData(std::move(name), std::move(value));
     self->addSecurityHeaders(builder, *settings);
     for (auto& secret : secrets) builder.RedactInLogs(std::move(secret));
@@ -247,9 +250,10 @@ void RestManager::SendTokenRequest(std::vector<std::pair<std::string, std::strin
             Framework::Api::AccessTokenResponse tokens;
             try {
                 tokens = Framework::Api::AccessTokenResponse::FromJson(handler.Text());
-            } catch (const std::exception& error) {
-                Engine::LogError(error.what());
-                onError(UnreadableAnswer(error.what()));
+            } catch (const std::exception&) {
+                // The reader's message may quote the body, and the body holds the tokens.
+                Engine::LogError("The token answer could not be read");
+                onError(UnreadableAnswer("not a token answer"));
                 return;
             }
             // The client may have gone while the call was in flight.

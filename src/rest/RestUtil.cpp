@@ -232,10 +232,18 @@ void RestUtil::Finish(Call& call, const Engine::HttpResponse& response) {
         CallSafely(call.OnCompletion, *handler, secrets);
         return;
     }
-    Engine::LogInfo(
-        Redact(fmt::format("Called: {}\nResponse: {}", call.Request->url, ForLog(response.body)),
-               secrets));
-    CallSafely(call.OnError, MakeError(response), secrets);
+    RestCallError error = MakeError(response);
+    if (call.Builder.BodiesKeptOutOfLogs()) {
+        // A token answer may echo the request in any escaping: only what is safe to show.
+        Engine::LogInfo(Redact(fmt::format("Called: {}\nResponse withheld (status {}, error {})",
+                                           call.Request->url, response.statusCode, error.Error),
+                               secrets));
+    } else {
+        Engine::LogInfo(Redact(
+            fmt::format("Called: {}\nResponse: {}", call.Request->url, ForLog(response.body)),
+            secrets));
+    }
+    CallSafely(call.OnError, error, secrets);
 }
 
 RestCallError RestUtil::MakeError(const Engine::HttpResponse& response) {

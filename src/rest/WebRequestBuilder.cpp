@@ -100,6 +100,11 @@ WebRequestBuilder& WebRequestBuilder::Timeout(std::optional<double> seconds) {
     return *this;
 }
 
+WebRequestBuilder& WebRequestBuilder::KeepBodiesOutOfLogs() {
+    bodiesOutOfLogs = true;
+    return *this;
+}
+
 WebRequestBuilder& WebRequestBuilder::RedactInLogs(std::string value) {
     if (!value.empty()) {
         redactions.push_back(std::move(value));

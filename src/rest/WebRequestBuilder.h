@@ -66,6 +66,10 @@ public:
     // the transport writes "[redacted]" wherever it would appear, also URL-encoded or
     // JSON-escaped, for instance in an error body that echoes the request.
     WebRequestBuilder& RedactInLogs(std::string value);
+    // The bodies of this request and of its answer carry credentials (a token request and
+    // its tokens): the transport logs only the status and the OAuth error code of its
+    // answer, never a body, whatever escapes a server used when echoing the request.
+    WebRequestBuilder& KeepBodiesOutOfLogs();
 
     // Makes the request: a POST carries the form fields, in order, as a form URL-encoded
     // body; every other verb goes without a form body. The raw body, when set, replaces the
@@ -83,6 +87,7 @@ public:
     const std::shared_ptr<DownloadHandler>& GetDownloadHandler() const { return downloadHandler; }
     const std::optional<Rest::UploadHandler>& GetUploadHandler() const { return uploadHandler; }
     const std::vector<std::string>& Redactions() const { return redactions; }
+    bool BodiesKeptOutOfLogs() const { return bodiesOutOfLogs; }
 
 private:
     std::optional<Engine::HttpRequest> webRequest;
@@ -94,6 +99,7 @@ private:
     std::optional<Rest::UploadHandler> uploadHandler;
     std::optional<double> timeoutSeconds;
     std::vector<std::string> redactions;
+    bool bodiesOutOfLogs = false;
 };
 
 }  // namespace Corvex::Rest

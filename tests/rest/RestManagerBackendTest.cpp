@@ -35,7 +35,8 @@ TEST_F(RestManagerBackendTest, AWrongPasswordReachesOnErrorWithTheServersReason)
     RestManager::GetAccessToken("anna", "not her password", replies.Done(), replies.Failed());
     ASSERT_TRUE(PumpUntilAnswered(replies));
     ASSERT_EQ(replies.errors.size(), 1u);
-    EXPECT_EQ(replies.errors[0].Code, 0);
+    EXPECT_EQ(replies.errors[0].Code, 400);
+    EXPECT_EQ(replies.errors[0].Error, "invalid_grant");
     ASSERT_TRUE(replies.errors[0].Response);
     EXPECT_EQ(replies.errors[0].Response->Message, "Invalid username and password combination");
     EXPECT_FALSE(RestManager::AccessToken());
@@ -71,13 +72,13 @@ TEST_F(RestManagerBackendTest, AFailedRefreshGivesItsOwnErrorAndNothingRepeats) 
     EXPECT_EQ(Transport()->QueuedCount(), 0u);
 }
 
-TEST_F(RestManagerBackendTest, ARejectedTokenWithoutRefreshTokenGivesCodeZeroAndTheMessage) {
+TEST_F(RestManagerBackendTest, ARejectedTokenWithoutRefreshTokenGivesItsStatusAndTheMessage) {
     RestManager::SetAccessToken("never-issued");
     Replies replies;
     RestManager::GetAccount("ANNA-1", replies.Account(), replies.Failed());
     ASSERT_TRUE(PumpUntilAnswered(replies));
     ASSERT_EQ(replies.errors.size(), 1u);
-    EXPECT_EQ(replies.errors[0].Code, 0);
+    EXPECT_EQ(replies.errors[0].Code, 401);
     ASSERT_TRUE(replies.errors[0].Response);
     EXPECT_EQ(replies.errors[0].Response->Message,
               "The access token is missing, invalid or expired");

@@ -254,7 +254,7 @@ struct NoRefreshCase {
 class RestManagerNoRefreshTest : public RestManagerTest,
                                  public testing::WithParamInterface<NoRefreshCase> {};
 
-TEST_P(RestManagerNoRefreshTest, WithoutARefreshTokenTheCallerGetsCodeZeroAndTheReason) {
+TEST_P(RestManagerNoRefreshTest, WithoutARefreshTokenTheCallerGetsTheAnswerAndTheReason) {
     server_.SetScript([&](const RecordedRequest&) { return GetParam().rejection; });
     RestManager::SetAccessToken("old");
     Replies replies;
@@ -264,11 +264,10 @@ TEST_P(RestManagerNoRefreshTest, WithoutARefreshTokenTheCallerGetsCodeZeroAndThe
     EXPECT_EQ(server_.RequestCount(), 1u);  // no refresh
     ASSERT_EQ(replies.errors.size(), 1u);
     const RestCallError& error = replies.errors[0];
-    EXPECT_EQ(error.Code, 0);
-    EXPECT_EQ(error.Error, "");
-    EXPECT_EQ(error.Raw, "");
+    // The status and body of the refusal stay, so the caller can tell it from no answer.
+    EXPECT_EQ(error.Code, GetParam().rejection.status);
+    EXPECT_EQ(error.Raw, GetParam().rejection.body);
     ASSERT_TRUE(error.Response);
-    EXPECT_EQ(error.Response->Code, 0);
     EXPECT_EQ(error.Response->Message, GetParam().message);
 }
 
@@ -340,7 +339,7 @@ TEST_F(RestManagerTest, AFailedSignInWithoutTokensReportsTheReason) {
     RestManager::GetAccessToken("anna", "wrong", replies.Done(), replies.Failed());
     ASSERT_TRUE(PumpUntilAnswered(replies));
     ASSERT_EQ(replies.errors.size(), 1u);
-    EXPECT_EQ(replies.errors[0].Code, 0);
+    EXPECT_EQ(replies.errors[0].Code, 400);
     EXPECT_EQ(replies.errors[0].Response->Message, "Invalid username and password combination");
     EXPECT_FALSE(RestManager::AccessToken());
 }
