@@ -168,7 +168,12 @@ void MoneyPiece::AbandonDrag() {
     origin = Origin::None;
 }
 
+void MoneyPiece::OnEnable() {
+    Valdrin::PointerNavigation::PointerNavigationTargets::Register(*this);
+}
+
 void MoneyPiece::OnDisable() {
+    Valdrin::PointerNavigation::PointerNavigationTargets::Unregister(*this);
     // A drag cut short (the piece or its canvas hidden, the piece disabled): the event system
     // will not finish it, so the piece goes back now instead of being left in the hand.
     if (!dragging)

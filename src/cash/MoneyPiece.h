@@ -19,13 +19,13 @@
 // The pick-up and the put-down each play the PICK sound, and so does a move by key.
 #include <array>
 
-#include "cash/PointerNavigationTarget.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventData.h"
 #include "engine/ui/RectTransform.h"
 #include "money/MoneyDenomination.h"
+#include "pointer_navigation/PointerNavigationTarget.h"
 
 namespace Money {
 
@@ -88,6 +88,8 @@ public:
 
 protected:
     void Awake() override;
+    // A shown piece is one of the navigation's custom targets.
+    void OnEnable() override;
     void OnDisable() override;
 
 private:

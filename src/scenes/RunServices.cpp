@@ -4,6 +4,7 @@
 
 #include "achievements/AchievementManager.h"
 #include "app/AppEngine.h"
+#include "pointer_navigation/PointerNavigationKit.h"
 #include "rest/RestManager.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/AudioManager.h"
@@ -32,6 +33,8 @@ void BuildRunServices(Scene& scene) {
             Achievements::AchievementLibrary::LoadFromResources());
         object.SetActive(true);
     }
+    // Keyboard play on every screen from here on.
+    Valdrin::PointerNavigation::EnsurePointerNavigation(scene);
 }
 
 void EnsureRunObjects(Scene& scene, const std::optional<Corvex::Settings::AppSettings>& settings) {

@@ -1,0 +1,67 @@
+#pragma once
+// Removes from a scanned list every target the player cannot see and click now: hidden by a
+// canvas group (faded out, not interactable, letting hits through), slid off the screen, or
+// covered (behind a panel, under a popup). Four points a tenth of the way in from the
+// target's corners are sampled; a point counts when it is on the screen and the topmost
+// element hit there is the target, one of its descendants or one of its ancestors. Three of
+// the four must count. With the step log on, each removal is logged with its reason.
+//
+// The buffers are made once and reused: one filter serves one caller at a time.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "engine/math/Vector.h"
+#include "engine/ui/EventData.h"
+#include "pointer_navigation/PointerNavigationTarget.h"
+
+namespace Engine::UI {
+class EventSystem;
+}
+
+namespace Valdrin::PointerNavigation {
+
+struct PointerNavigationVisibilityFilterCreateInfo {
+    Engine::UI::EventSystem* EventSystem = nullptr;
+};
+
+class PointerNavigationVisibilityFilter {
+public:
+    static constexpr int CornerCount = 4;
+    static constexpr int RequiredVisibleCorners = 3;
+    static constexpr float HiddenCanvasAlpha = 0.001f;
+    static constexpr float CornerInsetFraction = 0.1f;
+
+    struct CornerDetailEntry {
+        int CornerIndex = 0;
+        Engine::Vector2 ScreenPosition;
+        std::string Reason;
+    };
+
+    explicit PointerNavigationVisibilityFilter(
+        const PointerNavigationVisibilityFilterCreateInfo& createInfo);
+
+    // Removes the targets IsVisible rejects; the others keep their order.
+    void Filter(std::vector<PointerNavigationTarget>& targets);
+    bool IsVisible(const PointerNavigationTarget& target);
+    // Why the last target IsVisible rejected was rejected.
+    const std::string& RejectionReason() const { return rejectionReason; }
+
+private:
+    int CountVisibleCorners(const PointerNavigationTarget& target);
+    bool IsTopRaycastTarget(const PointerNavigationTarget& target, Engine::Vector2 screenPosition);
+    static bool IsInsideScreen(Engine::Vector2 screenPosition);
+    static bool IsCanvasGroupVisible(const Engine::UI::RectTransform& rectTransform);
+    void AppendCornerDetail(const CornerDetailEntry& entry);
+    void LogRemoval(const PointerNavigationTarget& target);
+
+    Engine::Ref<Engine::UI::EventSystem> eventSystem;
+    Engine::UI::PointerEventData pointerEventData;
+    std::vector<Engine::UI::RaycastResult> raycastResults;
+    std::array<Engine::Vector3, CornerCount> corners{};
+    std::string cornerDetail;
+    std::string rejectionReason;
+    std::string lastTopHitName;
+};
+
+}  // namespace Valdrin::PointerNavigation
