@@ -8,7 +8,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
   libsdl2-mixer-dev libpng-dev
   nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libfmt-dev libsodium-dev
-  libcpp-httplib-dev libsqlite3-dev
+  libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth
   clang libclang-rt-14-dev
   libsecret-1-dev gnome-keyring dbus-daemon dbus-bin

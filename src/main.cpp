@@ -1,5 +1,6 @@
 // eurobudget: reads the command line, prepares the run (data folder, seed, culture, settings),
 // registers the scenes and hands the frame loop to the SDL platform, in a window or headless.
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -35,6 +36,9 @@ int Usage(const std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A file-size limit (ulimit -f) would otherwise end the game in the middle of a write;
+    // ignored, the write fails like any other (the old file is kept, one line says so).
+    std::signal(SIGXFSZ, SIG_IGN);
     const std::vector<std::string> args(argv + 1, argv + argc);
     const Launch::ParseResult parsed = Launch::ParseCommandLine(args);
     if (!parsed.Ok())
@@ -54,8 +58,10 @@ int main(int argc, char** argv) {
     // Fontconfig takes some milliseconds to start; it does so while the window opens.
     Engine::StartFontLookup();
 
-    if (o.logFile)
-        Engine::SetLogFile(*o.logFile);
+    if (o.logFile) {
+        if (const std::string why = Engine::SetLogFile(*o.logFile); !why.empty())
+            return Usage("--log-file cannot write to " + o.logFile->string() + ": " + why);
+    }
     if (o.dataDir) {
         std::error_code ec;
         std::filesystem::create_directories(*o.dataDir, ec);

@@ -25,11 +25,50 @@ bool ParseSize(const std::string& text, int& width, int& height) {
     std::uint32_t w = 0, h = 0;
     if (!ParseUnsigned(text.substr(0, x), w) || !ParseUnsigned(text.substr(x + 1), h))
         return false;
-    if (w < 64 || h < 64 || w > 16384 || h > 16384)
+    if (w < kMinWindowWidth || h < kMinWindowHeight || w > kMaxWindowWidth ||
+        h > kMaxWindowHeight)
         return false;
     width = static_cast<int>(w);
     height = static_cast<int>(h);
     return true;
+}
+
+// A culture name as systems write them: a language of two or three letters, then region,
+// script or variant parts of letters and digits after '-' or '_' ("de", "de-DE", "sr_Latn_RS",
+// "en-US-POSIX"). Anything else (path characters, control bytes, pages of text) is refused.
+bool IsCultureName(const std::string& text) {
+    if (text.empty() || text.size() > 32)
+        return false;
+    size_t part = 0;
+    size_t partLength = 0;
+    for (size_t i = 0; i <= text.size(); ++i) {
+        const char c = i < text.size() ? text[i] : '-';
+        if (c == '-' || c == '_') {
+            const bool ok = part == 0 ? partLength >= 2 && partLength <= 3
+                                      : partLength >= 1 && partLength <= 8;
+            if (!ok)
+                return false;
+            ++part;
+            partLength = 0;
+            continue;
+        }
+        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+        const bool digit = c >= '0' && c <= '9';
+        if (!(letter || (digit && part > 0)))
+            return false;
+        ++partLength;
+    }
+    return true;
+}
+
+// What the person typed, shortened and with unprintable bytes shown as '?', for a message.
+std::string Quoted(const std::string& text) {
+    std::string shown;
+    for (const char c : text.substr(0, 40)) {
+        const auto byte = static_cast<unsigned char>(c);
+        shown += byte < 0x20 || byte >= 0x7F ? '?' : c;
+    }
+    return "\"" + shown + (text.size() > 40 ? "...\"" : "\"");
 }
 
 using ValueSetter = std::function<std::string(LaunchOptions&, const std::string&)>;
@@ -74,8 +113,11 @@ const std::map<std::string, ValueSetter>& Values() {
          }},
         {"--culture",
          [](LaunchOptions& o, const std::string& v) -> std::string {
-             if (v.empty())
-                 return "--culture needs a culture name such as de-DE";
+             if (!IsCultureName(v))
+                 return fmt::format(
+                     "--culture needs a culture name such as de-DE or fr-FR (a language of two "
+                     "or three letters, then parts of letters and digits after '-'), not {0}",
+                     Quoted(v));
              o.culture = v;
              return {};
          }},
@@ -113,7 +155,10 @@ const std::map<std::string, ValueSetter>& Values() {
         {"--window",
          [](LaunchOptions& o, const std::string& v) -> std::string {
              if (!ParseSize(v, o.windowWidth, o.windowHeight))
-                 return fmt::format("--window needs a size such as 1280x720, not \"{0}\"", v);
+                 return fmt::format(
+                     "--window needs a size such as 1280x720, from {1}x{2} to {3}x{4}, not {0}",
+                     Quoted(v), kMinWindowWidth, kMinWindowHeight, kMaxWindowWidth,
+                     kMaxWindowHeight);
              return {};
          }},
     };
@@ -184,7 +229,7 @@ Options:
   --rest-host URL        address of the backend (http:// or https://)
   --log-file FILE        also write the log to FILE
   --fullscreen           start in full screen (F11 switches at any time)
-  --window WxH           window size at start (default 1280x720)
+  --window WxH           window size at start (default 1280x720; 800x600 to 7680x4320)
   --headless             no window: run --frames N frames of 1/60 s and write --screenshot
   --frames N             frames to run with --headless (default 1)
   --screenshot FILE.png  write a picture of the last frame (with a window: when it closes)

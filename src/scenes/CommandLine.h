@@ -45,6 +45,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args);
 // The text of --help.
 std::string HelpText();
 
+// The window sizes --window accepts: an 8K screen at most, whose frame buffers still fit in a
+// few hundred megabytes.
+inline constexpr std::uint32_t kMinWindowWidth = 800;
+inline constexpr std::uint32_t kMinWindowHeight = 600;
+inline constexpr std::uint32_t kMaxWindowWidth = 7680;
+inline constexpr std::uint32_t kMaxWindowHeight = 4320;
+
 // Exit code for a command line that was not understood.
 inline constexpr int EXIT_USAGE = 2;
 

@@ -13,34 +13,14 @@
 #include <sstream>
 
 #include "BackendStore.h"
-#include "Cli.h"
+#include "ServedProgram.h"
 #include "engine/core/Json.h"
 #include "engine/http/HttpClient.h"
 #include "support/TempDir.h"
 
 namespace {
 
-using DevBackend::RunCli;
-
-struct CliRun {
-    int code;
-    std::string out;
-    std::string err;
-};
-
-CliRun RunCommand(const std::vector<std::string>& args, const std::string& input = "") {
-    std::istringstream in(input);
-    std::ostringstream out;
-    std::ostringstream err;
-    const int code = RunCli(args, in, out, err);
-    return {code, out.str(), err.str()};
-}
-
-class CliTest : public ::testing::Test {
-protected:
-    std::string Db() const { return (dir_ / "dev.db").string(); }
-    TestSupport::TempDir dir_;
-};
+using namespace DevBackendTest;
 
 TEST_F(CliTest, AddUserReadsThePasswordFromStandardInputAndStoresOnlyItsHash) {
     const CliRun added = RunCommand({"add-user", "--db", Db(), "anna"}, "open sesame 1\n");
@@ -135,79 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommand{
             {"serve", "--db", "DB", "--client-id", "c", "--client-secret", "s", "--port"}, "", 2}));
 
-// The real program: starts on a free port, prints it first, serves, stops on SIGTERM.
-class ServedProgram : public CliTest {
-protected:
-    void Start(const std::vector<std::string>& extra) {
-        int pipeFds[2];
-        ASSERT_EQ(pipe(pipeFds), 0);
-        std::vector<std::string> args{
-            EB_DEV_SERVER_BINARY, "serve",  "--db", Db(),          "--host",
-            "127.0.0.1",          "--port", "0",    "--client-id", "game"};
-        args.insert(args.end(), extra.begin(), extra.end());
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            dup2(pipeFds[1], STDOUT_FILENO);
-            close(pipeFds[0]);
-            close(pipeFds[1]);
-            std::vector<char*> argv;
-            for (auto& arg : args) {
-                argv.push_back(arg.data());
-            }
-            argv.push_back(nullptr);
-            setenv("EB_DEV_CLIENT_SECRET", "from-the-environment", 1);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(pipeFds[1]);
-        out_ = fdopen(pipeFds[0], "r");
-        char line[64] = {};
-        ASSERT_NE(fgets(line, sizeof line, out_), nullptr);  // blocks until the port is printed
-        port_ = std::atoi(line);
-        ASSERT_GT(port_, 0) << line;
-    }
-
-    int Stop() {
-        kill(pid_, SIGTERM);
-        int status = 0;
-        waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-
-    ~ServedProgram() override {
-        if (pid_ > 0) {
-            Stop();
-        }
-        if (out_ != nullptr) {
-            fclose(out_);
-        }
-    }
-
-    // One request through the engine's own transport.
-    Engine::HttpResponse Send(Engine::HttpRequest request) {
-        Engine::HttpClient client;
-        std::optional<Engine::HttpResponse> answer;
-        client.Send(std::move(request),
-                    [&](const Engine::HttpResponse& response) { answer = response; });
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (!answer && std::chrono::steady_clock::now() < deadline) {
-            client.WaitForActivity(std::chrono::milliseconds(5));
-            client.Poll();
-        }
-        return answer.value_or(Engine::HttpResponse{});
-    }
-
-    std::string Url(const std::string& path) const {
-        return "http://127.0.0.1:" + std::to_string(port_) + "/" + path;
-    }
-
-    pid_t pid_ = -1;
-    FILE* out_ = nullptr;
-    int port_ = 0;
-};
-
 TEST_F(ServedProgram, TheGamesRequestsWorkAgainstTheRealProgram) {
     ASSERT_EQ(RunCommand({"add-user", "--db", Db(), "anna"}, "pw\n").code, 0);
     ASSERT_EQ(RunCommand({"add-account", "--db", Db(), "anna", "ANNA-1", "Anna", "Berg"}).code, 0);
@@ -246,6 +153,68 @@ TEST_F(ServedProgram, TheGamesRequestsWorkAgainstTheRealProgram) {
               R"({"Error":"invalid_client","Description":"The client credentials are invalid"})");
 
     EXPECT_EQ(Stop(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace DevBackendTest;
+
+TEST_F(CliTest, HelpPrintsTheUsageAndSucceeds) {
+    for (const char* flag : {"--help", "-h", "help"}) {
+        const CliRun run = RunCommand({flag});
+        EXPECT_EQ(run.code, 0) << flag;
+        EXPECT_NE(run.out.find("usage:"), std::string::npos) << flag;
+        EXPECT_NE(run.out.find("--max-connections-per-address"), std::string::npos);
+    }
+}
+
+TEST_F(CliTest, ANewDatabaseIsPrivateBeforeItsFirstByteIsWritten) {
+    const std::string file = (dir_.Path() / "fresh.db").string();
+    DevBackend::CreatePrivateFile(file);
+    std::error_code error;
+    EXPECT_EQ(std::filesystem::file_size(file, error), 0u);
+    EXPECT_EQ(std::filesystem::status(file).permissions() & std::filesystem::perms::all,
+              std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+    // An existing file is left as it is, and an empty one opens as an empty database.
+    DevBackend::CreatePrivateFile(file);
+    DevBackend::BackendStore store(file);
+    EXPECT_TRUE(store.Actions().empty());
+}
+
+TEST_F(CliTest, TheActionListingGoesOnPastARowThatIsNotUtf8) {
+    ASSERT_EQ(RunCommand({"add-user", "--db", Db(), "anna"}, "pw\n").code, 0);
+    ASSERT_EQ(RunCommand({"add-account", "--db", Db(), "anna", "ANNA-1", "Anna", "Berg"}).code, 0);
+    {
+        // Written straight to the store, as an older server let such rows through.
+        DevBackend::BackendStore store(Db());
+        store.LogAction(1, "\xFF\xFE" "bad", "{}", 1);
+        store.LogAction(1, "Good", "{}", 2);
+    }
+    const CliRun all = RunCommand({"list-actions", "--db", Db()});
+    EXPECT_EQ(all.code, 0) << all.err;
+    EXPECT_EQ(std::count(all.out.begin(), all.out.end(), '\n'), 2) << all.out;
+    EXPECT_NE(all.out.find("\"Good\""), std::string::npos);
+}
+
+TEST_F(CliTest, TheClientSecretCanComeFromAFileOnly) {
+    const std::string missing = (dir_.Path() / "no-such-secret").string();
+    const CliRun run = RunCommand(
+        {"serve", "--db", Db(), "--client-id", "c", "--client-secret-file", missing});
+    EXPECT_EQ(run.code, 2);
+    EXPECT_NE(run.err.find("Cannot read the client secret file"), std::string::npos);
+}
+
+TEST_F(ServedProgram, ADeletedDatabaseStopsTheServerWithAPlainWord) {
+    ASSERT_EQ(RunCommand({"add-user", "--db", Db(), "anna"}, "pw\n").code, 0);
+    Start({});
+    std::filesystem::remove(Db());
+    Engine::HttpRequest list;
+    list.url = Url("api/v2/gameaccount/list");
+    const Engine::HttpResponse answer = Send(list);
+    EXPECT_EQ(answer.statusCode, 503) << answer.body;
+    EXPECT_EQ(ExitedBy(std::chrono::seconds(10)), std::optional<int>(1));
 }
 
 }  // namespace

@@ -53,6 +53,7 @@ protected:
         config.clientSecret = kClientSecret;
         config.lifetimes = {1, 100};  // as with --token-lifetime 1
         config.payloadLimit = 64 * 1024;
+        config.requestSeconds = 2;  // slow-client tests wait this long at most
         server_ = std::make_unique<DevBackend::DevServer>(*store_, config, clock_);
         port_ = server_->Bind("127.0.0.1", 0);
         thread_ = std::thread([this] { server_->Run(); });

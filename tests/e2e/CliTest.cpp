@@ -55,5 +55,80 @@ TEST(Cli, HeadlessScreenshotNeedsNoDisplay) {
     EXPECT_GT(light, 20);
 }
 
+TEST(Cli, BadValuesAreNamedWithWhatIsAllowed) {
+    TestSupport::TempDir temp;
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--log-file", temp.Path().string()}, "it is a folder"},
+        {{"--log-file", (temp / "no" / "such" / "folder" / "game.log").string()}, "does not exist"},
+        {{"--culture", "../../etc/passwd"}, "--culture needs a culture name such as de-DE"},
+        {{"--culture", std::string(100000, 'a')}, "--culture needs a culture name"},
+        {{"--culture", "de-\xFF\xFE"}, "--culture needs a culture name"},
+        {{"--window", "16384x16384"}, "from 800x600 to 7680x4320"},
+        {{"--window", "799x600"}, "from 800x600 to 7680x4320"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = Game(c.args);
+        EXPECT_EQ(r.exitCode, 2) << c.args[0] << " " << c.args[1].substr(0, 40);
+        EXPECT_NE(r.output.find(c.says), std::string::npos) << r.output.substr(0, 400);
+    }
+    // A culture the game understands is taken as it is.
+    EXPECT_EQ(Game({"--culture", "sr_Latn_RS", "--version"}).exitCode, 0);
+}
+
+// The game under a file-size limit: writes fail the ordinary way instead of the signal ending
+// the program, and the file that was there stays whole.
+TEST(Cli, AFileSizeLimitFailsTheScreenshotAndKeepsTheOldOne) {
+    TestSupport::TempDir temp;
+    const auto shot = temp / "start.png";
+    ASSERT_TRUE(Engine::SavePng(Engine::RgbaImage(4, 4), shot));
+    const std::string before = TestSupport::ReadFile(shot);
+    Process::Options o;
+    o.environment["DISPLAY"] = "";
+    // 16 blocks: the settings fit, a 1280x720 picture does not.
+    const RunResult r = E2e::Run({"/bin/sh", "-c", "ulimit -f 16 && exec \"$0\" \"$@\"",
+                                  EB_GAME_BINARY, "--headless", "--frames", "30", "--data-dir",
+                                  (temp / "data").string(), "--screenshot", shot.string()},
+                                 o, 60s);
+    EXPECT_GE(r.exitCode, 0) << "ended by a signal: " << r.output;
+    EXPECT_NE(r.output.find("Could not write the picture " + shot.string()), std::string::npos)
+        << r.output;
+    EXPECT_EQ(TestSupport::ReadFile(shot), before);
+    for (const auto& entry : std::filesystem::directory_iterator(temp.Path()))
+        EXPECT_TRUE(entry.path() == shot || entry.path() == temp / "data") << entry.path();
+}
+
+// Settings that cannot be read in a data folder that cannot be written: the log says what
+// really happened, and the game plays on.
+TEST(Cli, AnUnreadableSettingsFileInAReadOnlyFolderIsReportedAsLeftInPlace) {
+    TestSupport::TempDir temp;
+    const auto data = temp / "data";
+    const auto shot = temp / "start.png";
+    std::filesystem::create_directories(data);
+    const std::string script =
+        "mount -t tmpfs tmpfs \"$1\" && printf '{broken' > \"$1/settings.json\" && "
+        "mount -o remount,ro \"$1\" && shift && exec \"$@\"";
+    const auto unshare = FindProgram("unshare");
+    if (!unshare)
+        GTEST_SKIP() << "unshare is not installed (Debian package util-linux)";
+    Process::Options o;
+    o.environment["DISPLAY"] = "";
+    const RunResult r =
+        E2e::Run({unshare->string(), "-m", "/bin/sh", "-c", script, "sh", data.string(), EB_GAME_BINARY,
+                  "--headless", "--frames", "30", "--data-dir", data.string(), "--screenshot",
+                  shot.string()},
+                 o, 60s);
+    if (r.output.find("mount") != std::string::npos &&
+        r.output.find("eurobudget") == std::string::npos)
+        GTEST_SKIP() << "no private mount namespace here: " << r.output;
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("nor moved aside"), std::string::npos) << r.output;
+    EXPECT_EQ(r.output.find("; moved to"), std::string::npos) << r.output;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
 }  // namespace
 }  // namespace E2e

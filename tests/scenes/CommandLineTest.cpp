@@ -86,7 +86,25 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--online=yes"}, "--online takes no value"},
                     BadCase{{"--rest-host", "ftp://x"}, "http:// or https://"},
                     BadCase{{"--window", "10x10"}, "--window needs a size"},
-                    BadCase{{"--window", "1280"}, "--window needs a size"}));
+                    BadCase{{"--window", "1280"}, "--window needs a size"},
+                    BadCase{{"--window", "16384x16384"}, "from 800x600 to 7680x4320"},
+                    BadCase{{"--window", "7681x4320"}, "from 800x600 to 7680x4320"},
+                    BadCase{{"--culture", "de/DE"}, "--culture needs a culture name"},
+                    BadCase{{"--culture", "d"}, "--culture needs a culture name"},
+                    BadCase{{"--culture", "de-"}, "--culture needs a culture name"},
+                    BadCase{{"--culture", "12-DE"}, "--culture needs a culture name"},
+                    BadCase{{"--culture", "de-DE-abcdefghi"}, "--culture needs a culture name"},
+                    BadCase{{"--culture", std::string(100000, 'x')}, "--culture needs a culture"},
+                    BadCase{{"--culture", "de\n[error] forged"}, "not \"de?[error] forged\""}));
+
+TEST(CommandLine, CultureNamesAsSystemsWriteThemAreTaken) {
+    for (const char* name : {"de", "de-DE", "fr_FR", "sr_Latn_RS", "en-US-POSIX", "ast-ES"}) {
+        const auto r = ParseCommandLine({"--culture", name});
+        EXPECT_TRUE(r.Ok()) << name << ": " << r.error;
+        EXPECT_EQ(r.options.culture, std::optional<std::string>(name));
+    }
+    EXPECT_TRUE(ParseCommandLine({"--window", "7680x4320"}).Ok());
+}
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = Launch::HelpText();

@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -63,26 +69,48 @@ GameAccount ReadAccount(const Statement& row) {
 
 namespace {
 
-// Opens the database; a new file is made readable by its owner only, since it holds password
-// hashes (SQLite gives its journal files the same permissions).
+// Opens the database. A new file is created readable by its owner only before SQLite writes a
+// byte, since it holds password hashes: made with the usual mode and narrowed afterwards, it
+// could be opened by anyone in between and read later through that handle. (SQLite gives its
+// journal files the file's own permissions.)
 Database OpenPrivate(const std::string& file) {
-    std::error_code error;
-    const bool inMemory = file.empty() || file == ":memory:";
-    const bool existed = inMemory || std::filesystem::exists(file, error);
-    Database db(file);
-    if (!existed) {
-        std::filesystem::permissions(
-            file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
-            std::filesystem::perm_options::replace, error);
+    if (!file.empty() && file != ":memory:") {
+        CreatePrivateFile(file);
     }
-    return db;
+    return Database(file);
+}
+
+// The identity of the file at `file`, when there is one.
+std::optional<std::pair<dev_t, ino_t>> FileIdentity(const std::string& file) {
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0) {
+        return std::nullopt;
+    }
+    return std::pair{info.st_dev, info.st_ino};
 }
 
 }  // namespace
 
+void CreatePrivateFile(const std::string& file) {
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::close(fd);
+    } else if (errno != EEXIST) {
+        throw DatabaseError(
+            fmt::format("Cannot create database {}: {}", file, std::strerror(errno)));
+    }
+}
+
 BackendStore::BackendStore(const std::string& file, PasswordCost cost)
-    : db_(OpenPrivate(file)), cost_(cost) {
+    : file_(file), db_(OpenPrivate(file)), cost_(cost) {
     db_.Execute(kSchema);
+    if (!file.empty() && file != ":memory:") {
+        identity_ = FileIdentity(file);
+    }
+}
+
+bool BackendStore::FileIsGone() const {
+    return identity_ && FileIdentity(file_) != identity_;
 }
 
 std::int64_t BackendStore::AddUser(std::string_view username, std::string_view password) {

@@ -2,6 +2,8 @@
 // Everything the development backend keeps, in one SQLite file: users with password hashes,
 // their game accounts, the latest save of each account, access and refresh tokens (as
 // digests) and the action log. All methods are safe to call from the server's worker threads.
+#include <sys/types.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <mutex>
@@ -9,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Secrets.h"
@@ -49,9 +52,18 @@ struct LoggedAction {
     std::int64_t createdAt = 0;
 };
 
+// Creates `file` empty and readable by its owner only, unless it exists (then it is left as it
+// is). SQLite takes an empty file for an empty database.
+void CreatePrivateFile(const std::string& file);
+
 class BackendStore {
 public:
     explicit BackendStore(const std::string& file, PasswordCost cost = PasswordCost::Interactive);
+
+    const std::string& FileName() const { return file_; }
+    // True when the database file was deleted or replaced since it was opened: the open
+    // handle then reads a file nobody else sees and cannot write.
+    bool FileIsGone() const;
 
     std::int64_t AddUser(std::string_view username, std::string_view password);
     GameAccount AddAccount(std::string_view username, std::string_view identifier,
@@ -87,6 +99,8 @@ private:
     IssuedTokens IssueLocked(std::int64_t userId, std::int64_t now,
                              const TokenLifetimes& lifetimes);
 
+    std::string file_;
+    std::optional<std::pair<dev_t, ino_t>> identity_;
     std::mutex mutex_;
     Database db_;
     PasswordCost cost_;

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <charconv>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <map>
 #include <optional>
@@ -30,11 +31,14 @@ public:
 constexpr const char* kUsage =
     "usage:\n"
     "  eurobudget-dev-server serve --db FILE [--host 127.0.0.1] [--port N] --client-id ID\n"
-    "      [--client-secret SECRET | env EB_DEV_CLIENT_SECRET] [--token-lifetime SECONDS]\n"
-    "      [--refresh-token-lifetime SECONDS] [--payload-limit BYTES]\n"
+    "      [--client-secret-file FILE | --client-secret SECRET | env EB_DEV_CLIENT_SECRET]\n"
+    "      [--token-lifetime SECONDS] [--refresh-token-lifetime SECONDS]\n"
+    "      [--payload-limit BYTES] [--max-connections N] [--max-connections-per-address N]\n"
+    "      [--request-timeout SECONDS] [--password-checks N]\n"
     "  eurobudget-dev-server add-user --db FILE USERNAME   (password on standard input)\n"
     "  eurobudget-dev-server add-account --db FILE USERNAME IDENTIFIER FIRST LAST\n"
-    "  eurobudget-dev-server list-actions --db FILE [USERNAME]\n";
+    "  eurobudget-dev-server list-actions --db FILE [USERNAME]\n"
+    "  eurobudget-dev-server --help\n";
 
 // Options ("--name value") and the remaining positional words of one command.
 struct Parsed {
@@ -110,10 +114,26 @@ std::string ReadPassword(std::istream& in, std::ostream& err) {
     return password;
 }
 
+// The first line of a file that only its owner should read (a service's secret).
+std::string ReadSecretFile(const std::string& file) {
+    std::ifstream in(file);
+    if (!in) {
+        throw UsageError("Cannot read the client secret file " + file);
+    }
+    std::string secret;
+    std::getline(in, secret);
+    if (!secret.empty() && secret.back() == '\r') {
+        secret.pop_back();
+    }
+    return secret;
+}
+
 int Serve(const Parsed& parsed, std::ostream& out) {
     DevServerConfig config;
     config.clientId = Require(parsed, "client-id");
-    if (const auto it = parsed.options.find("client-secret"); it != parsed.options.end()) {
+    if (const auto it = parsed.options.find("client-secret-file"); it != parsed.options.end()) {
+        config.clientSecret = ReadSecretFile(it->second);
+    } else if (const auto it = parsed.options.find("client-secret"); it != parsed.options.end()) {
         config.clientSecret = it->second;
     } else if (const char* secret = std::getenv("EB_DEV_CLIENT_SECRET")) {
         config.clientSecret = secret;
@@ -127,6 +147,12 @@ int Serve(const Parsed& parsed, std::ostream& out) {
         Number(parsed, "refresh-token-lifetime", 14 * 24 * 3600, 1, kTenYears);
     config.payloadLimit = static_cast<std::size_t>(
         Number(parsed, "payload-limit", 8 * 1024 * 1024, 1024, 1024LL * 1024 * 1024));
+    config.maxConnections =
+        static_cast<unsigned>(Number(parsed, "max-connections", 512, 1, 10000));
+    config.maxConnectionsPerAddress =
+        static_cast<unsigned>(Number(parsed, "max-connections-per-address", 64, 1, 10000));
+    config.requestSeconds = static_cast<unsigned>(Number(parsed, "request-timeout", 10, 1, 3600));
+    config.passwordChecks = static_cast<int>(Number(parsed, "password-checks", 4, 1, 64));
     const std::string host =
         parsed.options.contains("host") ? parsed.options.at("host") : "127.0.0.1";
     const int port = static_cast<int>(Number(parsed, "port", 8080, 0, 65535));
@@ -162,7 +188,7 @@ int Serve(const Parsed& parsed, std::ostream& out) {
     finished = true;
     watcher.join();
     pthread_sigmask(SIG_UNBLOCK, &stopSignals, nullptr);
-    return 0;
+    return server.StoppedForLostStore() ? 1 : 0;
 }
 
 int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostream& out,
@@ -171,9 +197,16 @@ int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
         throw UsageError("Missing command");
     }
     const std::string& command = args[0];
+    if (command == "--help" || command == "-h" || command == "help") {
+        out << kUsage;
+        return 0;
+    }
     if (command == "serve") {
         return Serve(Parse(args, {"db", "host", "port", "client-id", "client-secret",
-                                  "token-lifetime", "refresh-token-lifetime", "payload-limit"}),
+                                  "client-secret-file", "token-lifetime", "refresh-token-lifetime",
+                                  "payload-limit", "max-connections",
+                                  "max-connections-per-address", "request-timeout",
+                                  "password-checks"}),
                      out);
     }
     if (command == "add-user") {
@@ -214,7 +247,10 @@ int Dispatch(const std::vector<std::string>& args, std::istream& in, std::ostrea
             line["actionName"] = action.actionName;
             line["payload"] = action.payload;
             line["createdAt"] = action.createdAt;
-            out << Engine::Json::Dump(line) << "\n";
+            // A row stored before text was checked may hold bytes that are not UTF-8: they are
+            // shown replaced rather than ending the listing.
+            out << line.dump(-1, ' ', false, Engine::Json::Value::error_handler_t::replace)
+                << "\n";
         }
         return 0;
     }

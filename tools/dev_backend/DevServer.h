@@ -4,17 +4,17 @@
 // Error answers of the token endpoint carry {"Error", "Description"}, those of the API
 // {"Code", "Message", "Tag"}: the client reads these member names with their case.
 #include <atomic>
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <semaphore>
 #include <string>
 
 #include "BackendStore.h"
 #include "Clock.h"
-
-namespace httplib {
-class Server;
-}
+#include "HttpService.h"
 
 namespace DevBackend {
 
@@ -29,6 +29,15 @@ struct DevServerConfig {
     std::string clientSecret;  // never logged
     TokenLifetimes lifetimes;
     std::size_t payloadLimit = 8 * 1024 * 1024;
+    // Connections in total and per client address, and the time a request has to arrive whole.
+    unsigned maxConnections = 512;
+    unsigned maxConnectionsPerAddress = 64;
+    unsigned requestSeconds = 10;
+    // Password checks that run at once: each holds 64 MiB while it runs, so this bounds the
+    // server's memory whatever the load. A sign-in that waits longer than `passwordWait` for
+    // its turn is answered 503 with Retry-After.
+    int passwordChecks = 4;
+    std::chrono::milliseconds passwordWait{5000};
 };
 
 class DevServer {
@@ -44,17 +53,22 @@ public:
     void Run();
     // Safe from any thread, also before Run has started or after it ended.
     void Stop();
+    // True when the server stopped because its database file was deleted or replaced.
+    bool StoppedForLostStore() const { return storeLost_; }
 
 private:
-    void Routes();
+    void Handle(const HttpRequest& request, HttpResponse& response);
+    void Token(const HttpRequest& request, HttpResponse& response);
+    void Api(const HttpRequest& request, HttpResponse& response);
+    std::optional<std::int64_t> CheckPassword(const std::string& username,
+                                              const std::string& password, bool& busy);
 
     BackendStore& store_;
     DevServerConfig config_;
     const Clock& clock_;
-    std::unique_ptr<httplib::Server> http_;
-    std::atomic<bool> runStarted_{false};
-    std::atomic<bool> runFinished_{false};
-    std::atomic<bool> stopRequested_{false};
+    std::counting_semaphore<> passwordTurns_;
+    std::unique_ptr<HttpService> http_;
+    std::atomic<bool> storeLost_{false};
 };
 
 }  // namespace DevBackend

@@ -1,5 +1,7 @@
 #include "FormBody.h"
 
+#include "Utf8.h"
+
 namespace DevBackend {
 
 namespace {
@@ -60,6 +62,11 @@ FormParse ParseForm(std::string_view body) {
                                                                        : pair.substr(equals + 1));
             if (!name || !value) {
                 return {std::nullopt, "Malformed percent escape in the form"};
+            }
+            // Every field is text; bytes that are not UTF-8 would be stored and then break
+            // whatever reads them back (the action listing, the game).
+            if (!IsValidUtf8(*name) || !IsValidUtf8(*value)) {
+                return {std::nullopt, "The form holds text that is not valid UTF-8"};
             }
             if (!fields.emplace(*name, *value).second) {
                 return {std::nullopt, "Form field \"" + *name + "\" given twice"};

@@ -15,8 +15,9 @@ struct FormParse {
     std::string problem;               // why, for the error answer
 };
 
-// "+" is a space, "%XX" a byte. A malformed escape or a field given twice is refused: two
-// values for one name would leave it to chance which one counts.
+// "+" is a space, "%XX" a byte. A malformed escape, a name or value that is not UTF-8, or a
+// field given twice is refused: two values for one name would leave it to chance which one
+// counts.
 FormParse ParseForm(std::string_view body);
 
 // True when the content type names the form encoding (parameters such as charset allowed).

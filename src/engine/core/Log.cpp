@@ -1,6 +1,9 @@
 #include "engine/core/Log.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 
@@ -40,11 +43,23 @@ void Log(LogLevel level, std::string_view text) {
     }
 }
 
-void SetLogFile(const std::filesystem::path& path) {
+std::string SetLogFile(const std::filesystem::path& path) {
     g_file.reset();
-    if (!path.empty()) {
-        g_file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (path.empty())
+        return {};
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec))
+        return "it is a folder";
+    auto file = std::make_unique<std::ofstream>(path, std::ios::app);
+    if (!*file) {
+        const int error = errno;
+        const auto folder = path.parent_path();
+        if (!folder.empty() && !std::filesystem::is_directory(folder, ec))
+            return "its folder " + folder.string() + " does not exist";
+        return error != 0 ? std::strerror(error) : "it cannot be opened for writing";
     }
+    g_file = std::move(file);
+    return {};
 }
 
 void SetStderrLevel(LogLevel minimum) {

@@ -28,8 +28,10 @@ inline void LogError(std::string_view text) {
     Log(LogLevel::Error, text);
 }
 
-// Also append every line to this file (empty path: stop writing to a file).
-void SetLogFile(const std::filesystem::path& path);
+// Also append every line to this file (empty path: stop writing to a file). Returns why the
+// file cannot be written (a folder, a folder that does not exist, no permission), or "" when
+// it is open; on failure no file is written to.
+std::string SetLogFile(const std::filesystem::path& path);
 // Lines below this level are not written to stderr (captures still see every line).
 void SetStderrLevel(LogLevel minimum);
 

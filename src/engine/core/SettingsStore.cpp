@@ -50,12 +50,29 @@ void SettingsStore::Load() {
         }
     } catch (const std::exception& e) {
         values_.clear();
-        fs::path aside = file_;
-        aside += ".corrupt";
-        std::error_code ec;
-        fs::rename(file_, aside, ec);
+        MoveAside(e.what());
+    }
+}
+
+// Keeps an unreadable settings file for whoever wants to look at it, beside the real one and
+// without replacing an earlier such copy: settings.json.corrupt, then .corrupt.1, .corrupt.2...
+void SettingsStore::MoveAside(const std::string& why) const {
+    fs::path aside;
+    std::error_code ec;
+    for (int n = 0; n < 1000; ++n) {
+        aside = file_;
+        aside += n == 0 ? std::string(".corrupt") : fmt::format(".corrupt.{}", n);
+        if (!fs::exists(aside, ec) && !ec)
+            break;
+    }
+    fs::rename(file_, aside, ec);
+    if (ec) {
+        LogWarning(fmt::format("Settings file {} could not be read ({}) nor moved aside to {} "
+                               "({}): it is left as it is, and this run starts with no settings",
+                               file_.string(), why, aside.string(), ec.message()));
+    } else {
         LogWarning(fmt::format("Settings file {} could not be read ({}); moved to {}",
-                               file_.string(), e.what(), aside.string()));
+                               file_.string(), why, aside.string()));
     }
 }
 

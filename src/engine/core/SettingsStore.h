@@ -31,6 +31,7 @@ public:
 
 private:
     void Load();
+    void MoveAside(const std::string& why) const;
     void Write() const;
 
     std::filesystem::path file_;

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
 
 namespace Engine {
@@ -122,13 +123,28 @@ bool SavePng(const RgbaImage& image, const std::filesystem::path& path) {
     png.width = png_uint_32(image.Width());
     png.height = png_uint_32(image.Height());
     png.format = PNG_FORMAT_RGBA;
-    const int ok = png_image_write_to_file(&png, path.string().c_str(), 0, image.Pixels().data(),
-                                           png_int_32(image.Width()) * 4, nullptr);
-    if (ok == 0) {
-        // libpng has removed a partly written file; a file that cannot be opened is told by
-        // the system's own message.
+    // Encoded in memory first, then written as every file of ours is (a temporary beside it,
+    // renamed over it): a full disk or a file-size limit never leaves half a picture.
+    png_alloc_size_t size = 0;
+    const png_int_32 stride = png_int_32(image.Width()) * 4;
+    if (png_image_write_to_memory(&png, nullptr, &size, 0, image.Pixels().data(), stride,
+                                  nullptr) == 0) {
         LogError(fmt::format("Could not write the picture {0}: {1}", path.string(), png.message));
         png_image_free(&png);
+        return false;
+    }
+    std::string bytes(size, '\0');
+    if (png_image_write_to_memory(&png, bytes.data(), &size, 0, image.Pixels().data(), stride,
+                                  nullptr) == 0) {
+        LogError(fmt::format("Could not write the picture {0}: {1}", path.string(), png.message));
+        png_image_free(&png);
+        return false;
+    }
+    bytes.resize(size);
+    try {
+        Files::WriteAtomic(path, bytes);
+    } catch (const std::exception& e) {
+        LogError(fmt::format("Could not write the picture {0}: {1}", path.string(), e.what()));
         return false;
     }
     return true;

@@ -44,6 +44,32 @@ TEST(SettingsStore, UnreadableFileIsMovedAsideNotOverwritten) {
     }
 }
 
+TEST(SettingsStore, EarlierUnreadableCopiesAreKeptBesideTheNewOne) {
+    TestSupport::TempDir dir;
+    const auto file = dir / "settings.json";
+    for (const char* bad : {"{first", "{second", "{third"}) {
+        TestSupport::WriteFile(file, bad);
+        Engine::LogCapture log;
+        Engine::SettingsStore store(file);
+    }
+    EXPECT_EQ(TestSupport::ReadFile(dir / "settings.json.corrupt"), "{first");
+    EXPECT_EQ(TestSupport::ReadFile(dir / "settings.json.corrupt.1"), "{second");
+    EXPECT_EQ(TestSupport::ReadFile(dir / "settings.json.corrupt.2"), "{third");
+}
+
+TEST(SettingsStore, AMoveAsideThatFailsIsToldAsSuch) {
+    // A name so long that adding ".corrupt" passes the file system's limit: the move fails.
+    TestSupport::TempDir dir;
+    const auto file = dir / (std::string(248, 's') + ".json");
+    TestSupport::WriteFile(file, "{broken");
+    Engine::LogCapture log;
+    Engine::SettingsStore store(file);
+    EXPECT_FALSE(store.HasKey("a"));
+    EXPECT_TRUE(log.HasContaining(Engine::LogLevel::Warning, "nor moved aside"));
+    EXPECT_FALSE(log.HasContaining(Engine::LogLevel::Warning, "; moved to"));
+    EXPECT_EQ(TestSupport::ReadFile(file), "{broken");
+}
+
 TEST(Resources, LoadsTextAssetsByPathWithoutExtension) {
     TestSupport::TempDir dir;
     TestSupport::WriteFile(dir / "Localisation" / "dictionary_de.json", R"({"Start":"Los"})");

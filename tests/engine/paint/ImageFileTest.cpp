@@ -80,7 +80,8 @@ TEST(ImageFileTest, FailuresAreLoggedAndReported) {
     EXPECT_FALSE(LoadPng(dir / "missing.png").has_value());
     TestSupport::WriteFile(dir / "not-a-picture.png", "hello");
     EXPECT_FALSE(LoadPng(dir / "not-a-picture.png").has_value());
-    EXPECT_FALSE(SavePng(RgbaImage(4, 4), dir / "no" / "such" / "folder" / "x.png"));
+    // Under a file where a folder would have to be: it cannot be written.
+    EXPECT_FALSE(SavePng(RgbaImage(4, 4), dir / "not-a-picture.png" / "x.png"));
     EXPECT_FALSE(SavePng(RgbaImage(), dir / "empty.png"));
     EXPECT_EQ(log.Count(LogLevel::Error), 4u);
     EXPECT_TRUE(log.HasContaining(LogLevel::Error, "missing.png"));
