@@ -32,10 +32,10 @@ Camera* Camera::Main() {
 }
 
 int Camera::PixelWidth() const {
-    return Screen::Width();
+    return targetTexture ? targetTexture->Width() : Screen::Width();
 }
 int Camera::PixelHeight() const {
-    return Screen::Height();
+    return targetTexture ? targetTexture->Height() : Screen::Height();
 }
 float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());

@@ -1,13 +1,17 @@
 #pragma once
 // A camera on a scene object: it looks along its object's +z (Transform::Forward) with +y up.
-// It covers the whole screen (Screen::Width x Height pixels).
+// It covers the whole screen (Screen::Width x Height pixels), or with a targetTexture the
+// picture it renders into (see RenderTexture.h).
 //
 // Screen points are pixels with the origin at the LOWER LEFT, y upwards; the z of a screen
 // point is the distance in front of the camera along its forward axis (world units).
+#include <memory>
+
 #include "engine/math/Matrix4x4.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/RenderTexture.h"
 
 namespace Engine {
 
@@ -22,6 +26,8 @@ public:
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     int depth = 0;  // drawing order among cameras, lower first
+    // Renders into this picture instead of the screen (null: the screen).
+    std::shared_ptr<RenderTexture> targetTexture;
 
     // The first enabled camera on an active object tagged "MainCamera", in find order; null
     // if there is none.

@@ -10,7 +10,9 @@
 #include "engine/math/Matrix4x4.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Device.h"
+#include "engine/scene/RenderTexture.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/sdl/CameraPictures.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Raycaster.h"
@@ -61,6 +63,22 @@ TextRunStyle BaseStyleOf(const UI::Text& label) {
     return base;
 }
 
+// Target pixels per canvas unit seen through a camera's picture: the longest projected
+// vertical edge of a grid cell over the cell's height.
+float ViewPixelsPerUnit(const std::vector<SDL_Vertex>& grid, const std::vector<bool>& valid,
+                        float blockHeight) {
+    const int side = WORLD_GRID + 1;
+    float longest = 0.0f;
+    for (int gy = 0; gy < WORLD_GRID; ++gy) {
+        for (int gx = 0; gx < side; ++gx) {
+            const size_t a = size_t(gy * side + gx), b = a + size_t(side);
+            if (valid[a] && valid[b])
+                longest = std::max(longest, Distance(grid[a].position, grid[b].position));
+        }
+    }
+    return longest / (blockHeight / WORLD_GRID);
+}
+
 }  // namespace
 
 struct UiRenderer::Projection {
@@ -94,7 +112,7 @@ struct UiRenderer::Projection {
 };
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
-    : renderer_(renderer), sprites_(renderer, std::move(sprites)), scaled_(renderer) {
+    : renderer_(renderer), sprites_(renderer, sprites), scaled_(renderer) {
     // Canvas textures hold premultiplied colour (that is what blending into a cleared target
     // leaves); laying them into the picture needs the matching blend where the renderer has it.
     premultiplied_ = SDL_ComposeCustomBlendMode(
@@ -106,6 +124,20 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
     // A software renderer draws into one surface that keeps its pixels between frames.
     partial_ = software;
     spriteGeneration_ = sprites_.Generation();
+    pictures_ = std::make_unique<CameraPictures>(renderer_, sprites);
+}
+
+void UiRenderer::SetBudgeted(bool budgeted) {
+    sprites_.SetBudgeted(budgeted);
+    if (pictures_)
+        pictures_->SetBudgeted(budgeted);
+}
+
+void UiRenderer::SetView(const Camera* camera, int width, int height) {
+    viewCamera_ = camera;
+    viewWidth_ = width;
+    viewHeight_ = height;
+    pictures_.reset();
 }
 
 UiRenderer::~UiRenderer() {
@@ -151,6 +183,12 @@ bool UiRenderer::Prepare() {
     prepared_ = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
+    if (viewCamera_ != nullptr) {
+        w = viewWidth_;
+        h = viewHeight_;
+    }
+    if (pictures_)
+        pictures_->BeginFrame(frame_);
     if (w != outputWidth_ || h != outputHeight_) {
         outputWidth_ = w;
         outputHeight_ = h;
@@ -166,6 +204,8 @@ bool UiRenderer::Prepare() {
         if (canvas == nullptr)
             continue;
         const RenderMode mode = canvas->EffectiveRenderMode();
+        if (viewCamera_ != nullptr && mode != RenderMode::WorldSpace)
+            continue;  // a camera's picture shows the world, not the screen's overlays
         if (mode == RenderMode::WorldSpace) {
             if (std::find(worldDone.begin(), worldDone.end(), canvas) != worldDone.end())
                 continue;
@@ -187,6 +227,11 @@ bool UiRenderer::Prepare() {
         PrepareItem(item, p);
     }
     EvictUnused();
+    if (pictures_) {
+        std::vector<SDL_Texture*> retired;
+        pictures_->EvictUnused(retired);
+        for (SDL_Texture* t : retired) Retire(t);
+    }
     return !drawnOnce_ || !freshTargets_.empty() || !(current_ == drawn_);
 }
 
@@ -226,7 +271,15 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     const Rect& r = item.rect;
     SDL_Texture* texture = nullptr;
     Rect d = r;
-    if (!image.sprite.empty()) {
+    if (RenderTexture::IsPictureId(image.sprite)) {
+        if (pictures_ == nullptr)
+            return;  // a camera's picture within a camera's picture
+        const CameraPictures::Found found = pictures_->Get(image.sprite);
+        if (found.texture == nullptr)
+            return;
+        texture = found.texture;
+        d = image.DrawRect({float(found.width), float(found.height)}, r);
+    } else if (!image.sprite.empty()) {
         const SpriteTextures::Found found = sprites_.Get(image.sprite, pixelWidth, pixelHeight);
         if (found.texture == nullptr)
             return;  // unknown (logged by the source) or coming in a later frame
@@ -394,7 +447,7 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
 
 void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
                                     const std::vector<const DrawItem*>& items) {
-    const Camera* camera = canvas.EventCamera();
+    const Camera* camera = viewCamera_ != nullptr ? viewCamera_ : canvas.EventCamera();
     if (camera == nullptr || items.empty())
         return;
     const UI::RectTransform& crt = canvas.rectTransform();
@@ -461,7 +514,9 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
 
     // Texture pixels per canvas unit: about what the camera shows, in steps of half an
     // octave so that a moving camera does not make a new texture every frame.
-    float ppu = std::max(canvas.ScaleFactor(), 0.05f);
+    float ppu = std::max(viewCamera_ != nullptr ? ViewPixelsPerUnit(grid, valid, bh)
+                                                : canvas.ScaleFactor(),
+                         0.05f);
     ppu = std::exp2(std::round(std::log2(ppu) * 2.0f) / 2.0f);
     ppu = std::min({ppu, float(MAX_TARGET_SIDE) / bw, float(MAX_TARGET_SIDE) / bh});
     const int tw = std::max(1, int(std::ceil(bw * ppu)));

@@ -17,6 +17,9 @@
 // pixels, camera canvases go through their camera, and world-space canvases are drawn into a
 // texture of their own that is then laid into the picture as a quad projected through the
 // camera, so the camera's travel between places is seen.
+//
+// An Image whose sprite is a camera picture's id (RenderTexture) shows what that camera sees:
+// CameraPictures draws it with a renderer of its own set to view through the camera.
 #include <SDL.h>
 
 #include <cstdint>
@@ -40,6 +43,9 @@ struct DrawItem;
 
 namespace Engine {
 
+class Camera;
+class CameraPictures;
+
 class UiRenderer {
 public:
     UiRenderer(SDL_Renderer* renderer, SpriteSource sprites);
@@ -48,7 +54,7 @@ public:
     UiRenderer& operator=(const UiRenderer&) = delete;
 
     // Screenshots prepare every picture at once; windows spread new pictures over frames.
-    void SetBudgeted(bool budgeted) { sprites_.SetBudgeted(budgeted); }
+    void SetBudgeted(bool budgeted);
     void SetClearColor(Color color) { clear_ = color; }
 
     // Builds this frame's commands for a target of the renderer's output size. Returns true
@@ -87,6 +93,13 @@ public:
 
     // Lets the UI toolkit measure labels with the real font (restored on destruction).
     void InstallTextMeasure();
+
+    // A camera's picture: only world-space canvases, seen through `camera`, on a target of
+    // `width` x `height` pixels, drawn into the texture given to SetViewTarget (null: the
+    // screen). Such a renderer shows no camera pictures itself.
+    void SetView(const Camera* camera, int width, int height);
+    void SetViewTarget(SDL_Texture* target) { viewTarget_ = target; }
+    CameraPictures* Pictures() { return pictures_.get(); }
 
 private:
     // One drawing step. Its vertices and indices live in the frame's shared arrays, so that
@@ -185,6 +198,10 @@ private:
     bool measureInstalled_ = false;
     bool firstPrepare_ = true;
     SDL_BlendMode premultiplied_ = SDL_BLENDMODE_BLEND;
+    std::unique_ptr<CameraPictures> pictures_;
+    const Camera* viewCamera_ = nullptr;
+    int viewWidth_ = 0, viewHeight_ = 0;
+    SDL_Texture* viewTarget_ = nullptr;
 };
 
 }  // namespace Engine

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/sdl/CameraPictures.h"
 #include "engine/sdl/UiRenderer.h"
 
 namespace Engine {
@@ -153,6 +154,8 @@ SDL_Color UiRenderer::ClearFor(const Frame& frame, size_t& skip) const {
 }
 
 void UiRenderer::Draw() {
+    if (pictures_)
+        pictures_->Draw();
     drawnRects_.clear();
     if (!prepared_ && drawnOnce_ && partial_) {
         lastDraw_ = {};  // nothing new since the last picture, which stands
@@ -172,7 +175,7 @@ void UiRenderer::Draw() {
 }
 
 void UiRenderer::DrawWhole(SDL_Color clear, size_t skip) {
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
     SDL_RenderSetClipRect(renderer_, nullptr);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
@@ -235,7 +238,7 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
         if (redrawCanvas_[i] && units_[i].IsCanvas(current_))
             DrawCanvasTexture(units_[i]);
     }
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
     clipped_ = true;
     for (const PixelRect& r : dirty_.Rects()) {
         const SDL_Rect clip = ToSdlRect(r);
@@ -266,7 +269,7 @@ void UiRenderer::DrawCanvasTexture(const Unit& unit) {
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     for (std::uint32_t k = unit.first + 1; k + 1 < unit.end; ++k) DrawCommand(current_.commands[k]);
-    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_SetRenderTarget(renderer_, viewTarget_);
 }
 
 void UiRenderer::LayCanvasTexture(const Command& end) {

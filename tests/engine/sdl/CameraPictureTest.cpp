@@ -1,0 +1,107 @@
+// A camera that renders into a picture: what it sees is shown by an image elsewhere, kept up
+// to date as its view changes, and drawn again only when it does.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/scene/Camera.h"
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/sdl/CameraPictures.h"
+#include "engine/sdl/SoftwareTarget.h"
+#include "engine/sdl/UiRenderer.h"
+
+namespace {
+
+using namespace Engine;
+using namespace Engine::UI;
+
+constexpr int W = 320, H = 240;
+
+class CameraPictureTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ui.SetClearColor(Color::Black());
+        // The main camera looks at a green poster; the picture's camera at a red one far
+        // off to the side, out of the main camera's view.
+        SdlTest::CameraAndWorldCanvas room = SdlTest::WorldCanvasBeforeCamera(0.01f);
+        SdlTest::AddImage(room.canvas->gameObject(), {}, {200.0f, 150.0f}, Color::Green());
+        RectTransform& far = CreateUIObject("FarWall");
+        Canvas& farCanvas = far.gameObject().AddComponent<Canvas>();
+        farCanvas.renderMode = RenderMode::WorldSpace;
+        farCanvas.worldCamera = room.camera;
+        far.SetSizeDelta({400.0f, 300.0f});
+        far.gameObject().transform().localScale = {0.01f, 0.01f, 0.01f};
+        far.gameObject().transform().localPosition = {100.0f, 0.0f, 0.0f};
+        poster = &SdlTest::AddImage(far.gameObject(), {}, {400.0f, 300.0f}, Color::Red());
+
+        SceneObject& lens = CreateObject("PictureCamera");
+        lens.transform().localPosition = {100.0f, 0.0f, -5.0f};
+        pictureCamera = &lens.AddComponent<Camera>();
+        pictureCamera->targetTexture = RenderTexture::Create("Monitor", 80, 60);
+
+        // The monitor: an overlay image in the upper left quarter showing the picture.
+        Canvas& overlay = SdlTest::Overlay(1);
+        monitor = &SdlTest::AddImage(overlay.gameObject(), {-100.0f, 70.0f}, {80.0f, 60.0f},
+                                     Color::White(), pictureCamera->targetTexture->Id());
+    }
+
+    RgbaImage Draw() {
+        driver.AdvanceFrame();
+        changed = ui.Prepare();
+        ui.Draw();
+        return target.Picture();
+    }
+    // The monitor's centre on screen.
+    static Rgba8 Monitor(const RgbaImage& p) { return p.At(W / 2 - 100, H / 2 - 70); }
+
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, W, H};
+    SdlTest::SoftwareTarget target{W, H};
+    UiRenderer ui{target.Renderer(), [](std::string_view) { return nullptr; }};
+    Camera* pictureCamera = nullptr;
+    Image* poster = nullptr;
+    Image* monitor = nullptr;
+    bool changed = false;
+};
+
+TEST_F(CameraPictureTest, MonitorShowsWhatItsCameraSeesAndFollowsChanges) {
+    RgbaImage p = Draw();
+    EXPECT_EQ(pictureCamera->PixelWidth(), 80);
+    EXPECT_FLOAT_EQ(pictureCamera->Aspect(), 80.0f / 60.0f);
+    EXPECT_EQ(Monitor(p), (Rgba8{255, 0, 0, 255}));
+    EXPECT_EQ(p.At(W / 2, H / 2), (Rgba8{0, 255, 0, 255}));  // the main view is unchanged
+    ASSERT_NE(ui.Pictures(), nullptr);
+    EXPECT_EQ(ui.Pictures()->LastDrawnCount(), 1);
+
+    poster->color = Color::Blue();
+    p = Draw();
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(Monitor(p), (Rgba8{0, 0, 255, 255}));
+    EXPECT_EQ(ui.LastDraw().whole, false);  // only the monitor's corner is drawn again
+    EXPECT_LT(ui.LastDraw().pixels, W * H / 4);
+
+    // Nothing changed in the picture's view: neither it nor the screen is drawn again.
+    Draw();
+    EXPECT_FALSE(changed);
+    EXPECT_EQ(ui.Pictures()->LastDrawnCount(), 0);
+}
+
+TEST_F(CameraPictureTest, SwitchedOffCameraKeepsItsLastPictureAndUnshownPicturesAreLetGo) {
+    Draw();
+    pictureCamera->SetEnabled(false);
+    poster->color = Color::Blue();
+    RgbaImage p = Draw();
+    EXPECT_EQ(Monitor(p), (Rgba8{255, 0, 0, 255}));
+    pictureCamera->SetEnabled(true);
+    p = Draw();
+    EXPECT_EQ(Monitor(p), (Rgba8{0, 0, 255, 255}));
+
+    monitor->gameObject().SetActive(false);
+    for (int i = 0; i <= int(CameraPictures::PICTURE_KEEP_FRAMES) + 1; ++i) Draw();
+    EXPECT_EQ(ui.Pictures()->PictureCount(), 0u);
+    monitor->gameObject().SetActive(true);
+    p = Draw();
+    EXPECT_EQ(Monitor(p), (Rgba8{0, 0, 255, 255}));
+}
+
+}  // namespace
