@@ -1,6 +1,6 @@
 // Bytes -> a dictionary file. The first line is the culture code, the rest the file's text.
 // Whatever comes in, the load must not crash or throw, an unsafe code must be refused, a
-// refused or broken file must leave the state as documented, and a loaded one must translate
+// refused or broken file must leave the previous state as it was, and a loaded one must translate
 // each of its keys.
 #include <stdlib.h>
 
@@ -65,13 +65,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             __builtin_trap();
         return 0;
     }
-    if (current != std::string(culture))
-        __builtin_trap();
     if (!loaded) {
-        if (LocalisationManager::EntryCount() != 0)
+        // A broken file changes nothing: still no language, still no entries.
+        if (current.has_value() || LocalisationManager::EntryCount() != 0)
             __builtin_trap();
         return 0;
     }
+    if (current != std::string(culture))
+        __builtin_trap();
     const auto json = Engine::Json::Parse(text);
     for (auto it = json.begin(); it != json.end(); ++it) {
         // With a key given twice the later value wins; check against the last occurrence.

@@ -40,9 +40,20 @@ std::string Printable(std::string_view text) {
     return out;
 }
 
+LocalisationManager::KeyObserver& LookupObserver() {
+    static LocalisationManager::KeyObserver observer;
+    return observer;
+}
+
 }  // namespace
 
+void LocalisationManager::SetLookupObserver(KeyObserver observer) {
+    LookupObserver() = std::move(observer);
+}
+
 std::string LocalisationManager::T(std::string_view key) {
+    if (LookupObserver())
+        LookupObserver()(key);
     const Dictionary& dictionary = CurrentDictionary();
     auto it = dictionary.find(key);
     return it != dictionary.end() ? it->second : std::string(key);
@@ -92,29 +103,30 @@ bool LocalisationManager::LoadDictionaryText(std::string_view languageCulture,
         CurrentCulture() = "en";
         return false;
     }
+    // The whole file is read before anything changes: a file that is not a JSON object of
+    // strings leaves the language that was loaded in place, so the player never sees a
+    // half-translated screen or a language that silently fell back to English.
+    Dictionary loaded;
     try {
-        CurrentCulture() = std::string(languageCulture);
-        Dictionary& dictionary = CurrentDictionary();
-        // The old dictionary is gone even when the new one turns out unreadable: the texts
-        // then show in English under the new culture.
-        dictionary.clear();
-        Dictionary loaded;
         const Engine::Json::Value json = Engine::Json::Parse(text);
         Engine::Json::AsObject(json, "dictionary");
         for (auto it = json.begin(); it != json.end(); ++it) {
             loaded[it.key()] = Engine::Json::AsString(it.value(), it.key());
         }
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            Engine::LogInfo("KEY : " + it.key());
-            Engine::LogInfo("VALUE : " + it.value().get<std::string>());
-        }
-        dictionary = std::move(loaded);
     } catch (const std::exception& error) {
-        Engine::LogError(fmt::format("Can't read the dictionary {0}{1}: {2}",
-                                     localisationDictionaryResourcesPath,
-                                     Printable(languageCulture), error.what()));
+        const auto& previous = CurrentCulture();
+        Engine::LogWarning(
+            fmt::format("Can't read the dictionary {0}{1}, keeping the language {2}: {3}",
+                        localisationDictionaryResourcesPath, Printable(languageCulture),
+                        previous ? Printable(*previous) : std::string("en"), error.what()));
         return false;
     }
+    for (const auto& [key, value] : loaded) {
+        Engine::LogInfo("KEY : " + key);
+        Engine::LogInfo("VALUE : " + value);
+    }
+    CurrentCulture() = std::string(languageCulture);
+    CurrentDictionary() = std::move(loaded);
     try {
         onLanguageChange.Invoke();
     } catch (const std::exception& error) {
@@ -143,6 +155,7 @@ std::size_t LocalisationManager::EntryCount() {
 void LocalisationManager::ResetForTests() {
     CurrentDictionary().clear();
     CurrentCulture().reset();
+    LookupObserver() = nullptr;
     onLanguageChange.RemoveAllListeners();
 }
 

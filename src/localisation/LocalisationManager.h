@@ -4,6 +4,7 @@
 // A language is a JSON object of strings in the resources at "Localisation/dictionary_" plus
 // the culture code; loading one replaces the whole dictionary and tells the localised widgets
 // to translate themselves again.
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,8 +29,8 @@ public:
     // Loads the dictionary of `languageCulture` ("de", "en-GB"). True when it was loaded;
     // then the code is stored under "Language" in the shared settings store. A culture without
     // a dictionary reports "en" as the current culture and keeps the texts as they were. A
-    // file that is not a JSON object of strings leaves the new culture set and the dictionary
-    // empty. Never throws.
+    // file that is not a JSON object of strings changes nothing (the previous language stays,
+    // with one warning). Never throws.
     static bool LoadDicionary(std::string_view languageCulture);
 
     // LoadDicionary once the text is found, for dictionary text obtained elsewhere
@@ -44,6 +45,11 @@ public:
     // The culture of the current language; none until the first load.
     static const std::optional<std::string>& CurrectLanguageCulture();
     static void SetCurrectLanguageCulture(std::optional<std::string> culture);
+
+    // Called with every key looked up (for tests that gather the keys the game uses); an
+    // empty function turns it off.
+    using KeyObserver = std::function<void(std::string_view key)>;
+    static void SetLookupObserver(KeyObserver observer);
 
     // Number of entries in the current dictionary.
     static std::size_t EntryCount();

@@ -115,9 +115,9 @@ TEST_F(LocalisationTest, ANewLanguageReplacesTheWholeDictionary) {
 class MalformedDictionaryTest : public LocalisationTest,
                                 public ::testing::WithParamInterface<const char*> {};
 
-// The culture is already taken over and the old texts are gone, but nothing announces or keeps
-// the broken language.
-TEST_P(MalformedDictionaryTest, LeavesTheNewCultureWithAnEmptyDictionary) {
+// Nothing of the broken file is taken over: the language loaded before keeps its texts, its
+// culture and its stored choice, and one warning says why.
+TEST_P(MalformedDictionaryTest, KeepsThePreviousLanguageWithOneWarning) {
     Dictionary("xx", R"({"Continue": "Go on"})");
     ASSERT_TRUE(L::LoadDicionary("xx"));
     Dictionary("bad", GetParam());
@@ -125,13 +125,37 @@ TEST_P(MalformedDictionaryTest, LeavesTheNewCultureWithAnEmptyDictionary) {
     bool loaded = true;
     EXPECT_NO_THROW(loaded = L::LoadDicionary("bad"));
     EXPECT_FALSE(loaded);
-    EXPECT_EQ(L::CurrectLanguageCulture(), "bad");
-    EXPECT_EQ(L::T("Continue"), "Continue");
-    EXPECT_EQ(L::EntryCount(), 0u);
+    EXPECT_EQ(L::CurrectLanguageCulture(), "xx");
+    EXPECT_EQ(L::T("Continue"), "Go on");
+    EXPECT_EQ(L::EntryCount(), 1u);
     EXPECT_EQ(raised, 1);
     EXPECT_EQ(StoredLanguage(), "xx");
-    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Warning), 1u);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+    EXPECT_TRUE(
+        log.HasContaining(LogLevel::Warning,
+                          "Can't read the dictionary Localisation/dictionary_bad, keeping the "
+                          "language xx"));
     EXPECT_FALSE(log.HasContaining(LogLevel::Info, "KEY : "));
+}
+
+// At start, before any language, a broken file leaves the game in English.
+TEST_F(LocalisationTest, ABrokenFirstDictionaryLeavesEnglish) {
+    Dictionary("bad", R"({"Continue": 3})");
+    EXPECT_FALSE(L::LoadDicionary("bad"));
+    EXPECT_FALSE(L::CurrectLanguageCulture().has_value());
+    EXPECT_EQ(L::T("Continue"), "Continue");
+    EXPECT_EQ(raised, 0);
+}
+
+TEST_F(LocalisationTest, TheLookupObserverSeesEveryKey) {
+    std::vector<std::string> seen;
+    L::SetLookupObserver([&seen](std::string_view key) { seen.emplace_back(key); });
+    L::T("Continue");
+    L::T("Skip");
+    L::SetLookupObserver(nullptr);
+    L::T("Start");
+    EXPECT_EQ(seen, (std::vector<std::string>{"Continue", "Skip"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, MalformedDictionaryTest,
