@@ -1,4 +1,5 @@
 // The main menu: the title over the menu backdrop, and the ways on from here.
+#include "localisation/LocalisedText.h"
 #include "scenes/LayoutReport.h"
 #include "scenes/MainMenuGame.h"
 #include "scenes/SceneKit.h"
@@ -33,6 +34,7 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
     Text& tagline =
         AddText(p, "Tagline", "Handle euro cash. Keep a monthly budget.", 34, Palette::Muted);
     Place(tagline.rectTransform(), 0.0f, 240.0f, 900.0f, 60.0f);
+    tagline.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // Play, the achievements and Quit; the gallery stays reachable with --scene Gallery.
     BuildMenuChoices(root, p, assets);

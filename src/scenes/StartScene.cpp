@@ -8,6 +8,7 @@
 #include "app/SceneManager.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "localisation/LocalisedText.h"
 #include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -71,6 +72,7 @@ void BuildStartScene(Scene& scene, GameAssets& assets,
     Text& tagline = AddText(card.gameObject(), "Tagline",
                             "Handle euro cash. Keep a monthly budget.", 46, Palette::Muted);
     Place(tagline.rectTransform(), 0.0f, 640.0f, 1920.0f, 80.0f);
+    tagline.gameObject().AddComponent<LocalisationSimpleTextUI>();
 }
 
 }  // namespace Launch
