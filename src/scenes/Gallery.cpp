@@ -151,6 +151,56 @@ void GalleryPiece::OnEndDrag(PointerEventData& eventData) {
     });
 }
 
+RectTransform* GalleryPiece::PointerNavigationRectTransform() const {
+    return RectTransform::Of(gameObject());
+}
+
+bool GalleryPiece::IsPointerNavigationTargetEligible() const {
+    return IsActiveAndEnabled() && !dragging_;
+}
+
+void GalleryPiece::OnEnable() {
+    Valdrin::PointerNavigation::PointerNavigationTargets::Register(*this);
+}
+
+void GalleryPiece::OnDisable() {
+    Valdrin::PointerNavigation::PointerNavigationTargets::Unregister(*this);
+}
+
+void GalleryPiece::InteractWithPointerNavigation() {
+    if (!zone)
+        return;
+    if (onTray_) {
+        onTray_ = false;
+        zone->Remove(*this);
+        Destroy(gameObject());
+        Play("sfx_pick");
+        return;
+    }
+    if (!zone->content)
+        return;
+    GalleryPiece& copy = Instantiate(*this, zone->content.Get());
+    copy.LayOnTray(zone->Count());
+    Play("sfx_pick");
+}
+
+void GalleryPiece::LayOnTray(int index) {
+    if (!zone || !zone->tray)
+        return;
+    RectTransform* rect = RectTransform::Of(gameObject());
+    const Canvas* canvas = FindCanvas(gameObject());
+    const float scale = canvas ? canvas->ScaleFactor() : 1.0f;
+    // Five across, three down, then over again: each new piece shows beside the last one.
+    const float column = static_cast<float>(index % 5) - 2.0f;
+    const float row = 1.0f - static_cast<float>((index / 5) % 3);
+    const Vector3 centre = zone->tray->rectTransform().WorldCenter();
+    if (rect)
+        rect->SetPosition(
+            {centre.x + column * 90.0f * scale, centre.y + row * 70.0f * scale, centre.z});
+    onTray_ = true;
+    zone->Add(*this);
+}
+
 // --- Reporter -------------------------------------------------------------------------------
 
 void GalleryReporter::LateUpdate() {

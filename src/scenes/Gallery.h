@@ -5,8 +5,9 @@
 //
 // Dragging a piece out of the rows leaves a fresh one in its place, so any amount can be laid
 // out. A piece dropped on the tray stays there and counts; one dropped anywhere else goes
-// away. Every change of the tray's total is logged as "Gallery total: <euros with two
-// decimals>" (always with a point), which end-to-end tests read.
+// away. With the keyboard pointer, the use key on a piece in the rows lays a copy of it on the
+// tray, and on a piece on the tray takes it away. Every change of the tray's total is logged as
+// "Gallery total: <euros with two decimals>" (always with a point), which end-to-end tests read.
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "engine/ui/EventData.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
+#include "pointer_navigation/PointerNavigationTarget.h"
 
 namespace Launch {
 
@@ -53,7 +55,9 @@ private:
 class GalleryPiece final : public Engine::Cloneable<GalleryPiece>,
                            public Engine::UI::IBeginDragHandler,
                            public Engine::UI::IDragHandler,
-                           public Engine::UI::IEndDragHandler {
+                           public Engine::UI::IEndDragHandler,
+                           public Valdrin::PointerNavigation::IPointerNavigationTarget,
+                           public Valdrin::PointerNavigation::IPointerNavigationInteractable {
 public:
     int cents = 0;
     Engine::Ref<GalleryDropZone> zone;
@@ -66,8 +70,19 @@ public:
     void OnDrag(Engine::UI::PointerEventData& eventData) override;
     void OnEndDrag(Engine::UI::PointerEventData& eventData) override;
 
+    Engine::UI::RectTransform* PointerNavigationRectTransform() const override;
+    Engine::Object* PointerNavigationIdentity() override { return this; }
+    bool IsPointerNavigationTargetEligible() const override;
+    void InteractWithPointerNavigation() override;
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+
 private:
     void Play(const char* clip) const;
+    // Puts this piece on the tray at the `index`th place of a loose grid round its centre.
+    void LayOnTray(int index);
     bool onTray_ = false;
     bool dragging_ = false;
 };

@@ -8,6 +8,7 @@
 
 #include "art/SpriteLibrary.h"
 #include "engine/core/Log.h"
+#include "pointer_navigation/PointerNavigationKit.h"
 #include "scenes/Gallery.h"
 #include "scenes/LayoutReport.h"
 #include "scenes/SceneKit.h"
@@ -90,6 +91,7 @@ void AddPiece(SceneObject& row, int cents, float x, float y, float slotWidth, fl
 
 void BuildGalleryScene(Scene& scene, GameAssets& assets) {
     EnsureEventSystem(scene);
+    Valdrin::PointerNavigation::EnsurePointerNavigation(scene);
     Canvas& canvas = MakeCanvas(scene, "GalleryCanvas");
     SceneObject& root = canvas.gameObject();
     root.AddComponent<GalleryReporter>();

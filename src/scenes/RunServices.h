@@ -3,8 +3,9 @@
 // screen fade, the sound manager, the backend client, the game manager (it restores the
 // interface language), the achievement checker and the keyboard pointer navigation. The
 // start scene builds them; a scene opened directly from the command line builds what is
-// missing, so it runs as it would after the start scene. Each of them moves itself to the persistent scene when it wakes, and a
-// second copy removes itself, so building them twice is harmless.
+// missing, so it runs as it would after the start scene. Each of them moves itself to the
+// persistent scene when it wakes, and a second copy removes itself, so building them twice is
+// harmless.
 #include <optional>
 
 #include "app/AppSettings.h"
