@@ -67,6 +67,28 @@ std::shared_ptr<MoneyBreakdown> MoneyManager::GenerateRandomBreakdown(float amou
         MoneyRandomizer::BreakdownMoney(totalCents, table, randomizerSettings));
 }
 
+std::shared_ptr<MoneyBreakdown> MoneyManager::GenerateExactBreakdown(int cents) {
+    if (cents <= 0) {
+        Engine::LogWarning("Amount must be greater than 0");
+        return nullptr;
+    }
+    const auto& table =
+        useCommonDenominations ? EuroDenominations::Common() : EuroDenominations::All();
+    auto breakdown = std::make_shared<MoneyBreakdown>(
+        MoneyRandomizer::BreakdownMoney(cents, table, randomizerSettings));
+    // What the table left out is made up greedily from every denomination there is: the last
+    // 1 to 4 cents as 2 and 1 cent coins, or the rest of an amount past the piece limit.
+    int remainder = cents - breakdown->TotalValueInCents();
+    for (const MoneyDenomination& piece : EuroDenominations::All()) {
+        const int count = remainder / piece.ValueInCents();
+        if (count > 0) {
+            breakdown->AddDenomination(piece, count);
+            remainder -= count * piece.ValueInCents();
+        }
+    }
+    return breakdown;
+}
+
 void MoneyManager::SetRandomizerSettings(MoneyRandomizer::RandomizerSettings settings) {
     randomizerSettings = settings;
 }

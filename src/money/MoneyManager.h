@@ -32,6 +32,11 @@ public:
     // A new random breakdown of `euroAmount` (first raised by the thresholds if asked), or null
     // with the warning "Amount must be greater than 0" when it rounds to less than one cent.
     std::shared_ptr<MoneyBreakdown> GenerateRandomBreakdown(float euroAmount, bool useThreshold);
+    // Money handed to the player (change): a random mix worth exactly `cents`. Where the
+    // scene's table cannot make the last cents (the common table has no 1 and 2 cent coins),
+    // the mix is completed with the smallest coins, so no cent is ever lost. Null, with the
+    // same warning, for 0 or less.
+    std::shared_ptr<MoneyBreakdown> GenerateExactBreakdown(int cents);
     // Replaces randomizerSettings as given, without range checks.
     void SetRandomizerSettings(MoneyRandomizer::RandomizerSettings settings);
 

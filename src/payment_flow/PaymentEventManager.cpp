@@ -152,7 +152,7 @@ void PaymentEventManager::TryPaying() {
         phase = Phase::Settled;
         const float change = static_cast<float>(paid - costInCents) / 100.0f;
         ShowOverpaidMessage(change);
-        GiveChange(change);
+        GiveChange(paid - costInCents);
         RecordPayment();
         OnEventEnd(1);
     } else if (paid == costInCents) {
@@ -167,10 +167,12 @@ void PaymentEventManager::TryPaying() {
     }
 }
 
-void PaymentEventManager::GiveChange(float amount) {
+void PaymentEventManager::GiveChange(std::int32_t changeInCents) {
+    // Counted in cents, not from the euros shown: the change is worth exactly what was paid
+    // too much, down to the last cent.
     auto* money = Money::MoneyManager::Instance();
     std::shared_ptr<Money::MoneyBreakdown> change =
-        money != nullptr ? money->GenerateRandomBreakdown(amount, false) : nullptr;
+        money != nullptr ? money->GenerateExactBreakdown(changeInCents) : nullptr;
     if (!change) {
         Engine::LogError("No money manager to give the change with.");
         change = std::make_shared<Money::MoneyBreakdown>(0);

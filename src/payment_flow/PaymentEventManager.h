@@ -86,7 +86,7 @@ private:
     Engine::Task<> ShowPanel(Valdrin::General::PanelTag panelTag);
     void CheckPlayerBalance();
     void TryPaying();
-    void GiveChange(float amount);
+    void GiveChange(std::int32_t changeInCents);
     void RecordPayment();
     void OnEventEnd(std::int32_t score);
     void ShowPerfectPaymentMessage();

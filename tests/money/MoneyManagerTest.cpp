@@ -118,6 +118,24 @@ TEST_F(MoneyManagerBreakdown, UsesTheManagersSettings) {
                                                                         {50000, 1}}));
 }
 
+TEST_F(MoneyManagerBreakdown, MoneyHandedOutIsWorthTheAmountToTheCent) {
+    // Change of a grocery total: the common table stops at 5 cents, the smallest coins make
+    // up the rest, and only they are added.
+    for (std::uint32_t seed : {1u, 2u, 3u, 4u}) {
+        Engine::Random::Seed(seed);
+        for (int cents : {532, 1, 2, 3, 4, 9, 347, 1999, 80000}) {
+            auto b = manager.GenerateExactBreakdown(cents);
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->TotalValueInCents(), cents) << cents;
+            EXPECT_LE(b->GetCount(MoneyTest::D(2)), 2) << cents;
+            EXPECT_LE(b->GetCount(MoneyTest::D(1)), 1) << cents;
+        }
+    }
+    log.Clear();
+    EXPECT_EQ(manager.GenerateExactBreakdown(0), nullptr);
+    EXPECT_TRUE(log.Has(LogLevel::Warning, "Amount must be greater than 0"));
+}
+
 TEST(MoneyManager, SetRandomizerSettingsIsNotRangeChecked) {
     MoneyManager manager;
     manager.SetRandomizerSettings({1.0f, 0.0f, 0.0f});

@@ -141,6 +141,22 @@ TEST_F(PaymentEventManagerTest, AnOverpaymentBringsTheChangeBackAsPieces) {
     EXPECT_EQ(SavedCashInCents(), 1000);
 }
 
+TEST_F(PaymentEventManagerTest, ChangeIsWorthWhatWasPaidTooMuchToTheCent) {
+    // A grocery-like price that is no multiple of 5 cents: 20 € for 14.68 € gives 5.32 €,
+    // which the common table alone would hand out as 5.30 €.
+    StartAndOpen(PaymentTest::Dinner(1468), Cash({2000, 100}));
+    DragToZone(2000);
+    Pay();
+    ASSERT_TRUE(LargePopupShows("Congratulations!"));
+    EXPECT_EQ(WalletContent().TotalValueInCents(), 100 + 532);
+    Continue();
+    // Nothing vanished: the cash and what was spent add up to what the player had.
+    EXPECT_EQ(Player::GetMoneyBreakdown()->TotalValueInCents() +
+                  Player::LastMonthEconomics.AmountSpentInCents(),
+              2100);
+    EXPECT_EQ(SavedCashInCents(), 632);
+}
+
 TEST_F(PaymentEventManagerTest, AnUnderpaymentLeavesTheMoneyInTheZoneForAnotherTry) {
     StartAndOpen(PaymentTest::WaterBill(2350), Purse());
     DragToZone(2000);
