@@ -60,6 +60,7 @@ void GroceryOrderManager::Initialize() {
                 order->StartEvent();
         });
     }
+    UpdateOrderButton();
 }
 
 void GroceryOrderManager::IncreasePrice(std::int32_t amount) {
@@ -78,6 +79,12 @@ void GroceryOrderManager::ChangeTotalText() {
             Engine::Culture::Current().FormatFixed(static_cast<float>(totalPrice) / 100.0f, 2) +
             " €";
     }
+    UpdateOrderButton();
+}
+
+void GroceryOrderManager::UpdateOrderButton() {
+    if (auto* button = makeOrderButton.Get())
+        button->interactable = totalPrice > 0;
 }
 
 void GroceryOrderManager::StartGroceryOrder() {
@@ -94,6 +101,10 @@ void GroceryOrderManager::StartGroceryOrder() {
 }
 
 void GroceryOrderManager::StartEvent() {
+    // Nothing ordered is nothing to pay: a press that got past the waiting button (the
+    // keyboard's Return) is not judged as a payment of 0 €.
+    if (totalPrice <= 0)
+        return;
     paymentEventTemplate.AverageCostInCents = totalPrice;
     auto* payments = PaymentEventManager::Instance();
     if (payments == nullptr) {

@@ -1,7 +1,8 @@
 #pragma once
 // The grocery order on the laptop screen, the shopping event's day action: a fixed set of
 // item cells and a running total. The order button starts a payment of the total, built from
-// the event record set in the scene, which then runs like any other payment.
+// the event record set in the scene, which then runs like any other payment. An empty order
+// is no payment: the order button waits (not interactable) until at least one item is in.
 #include <cstdint>
 #include <vector>
 
@@ -46,6 +47,8 @@ private:
     void IncreasePrice(std::int32_t amount);
     void DecreasePrice(std::int32_t amount);
     void ChangeTotalText();
+    // The order button can be pressed only while something is ordered.
+    void UpdateOrderButton();
     void StartEvent();
 
     std::int32_t totalPrice = 0;

@@ -139,16 +139,30 @@ TEST_F(GroceryOrderTest, MinusStopsAtZeroWithAnEmptyQuantity) {
     EXPECT_EQ(Total(), "3.10 €");
 }
 
-TEST_F(GroceryOrderTest, AnEmptyOrderIsAFreePaymentAndReopeningStartsAfresh) {
+TEST_F(GroceryOrderTest, AnEmptyOrderIsNoPaymentAndReopeningStartsAfresh) {
     order->StartGroceryOrder();
+    EXPECT_FALSE(order->makeOrderButton->interactable);
     Plus(0);
+    EXPECT_TRUE(order->makeOrderButton->interactable);
     order->StartGroceryOrder();
     EXPECT_EQ(Total(), "0.00 €");
     EXPECT_EQ(order->containers[0]->amountText->text, "");
     EXPECT_EQ(order->containers[0]->Amount(), 0);
 
-    ASSERT_TRUE(ui.Click(order->makeOrderButton->gameObject()));
-    EXPECT_EQ(manager->CostInCents(), 0);
+    // Nothing ordered: the button waits, and even a press that gets through (the keyboard's
+    // Return) starts no payment, so nothing is judged, scored or unlocked.
+    EXPECT_FALSE(order->makeOrderButton->interactable);
+    ui.Click(order->makeOrderButton->gameObject());
+    order->makeOrderButton->Press();
+    driver.AdvanceSeconds(8.0);
+    EXPECT_FALSE(manager->IsBusy());
+    EXPECT_TRUE(Player::Stats->ShoppingEvaluation.Actions().empty());
+    EXPECT_EQ(Player::Stats->PerfectPayments, 0);
+    EXPECT_TRUE(Player::AchievementNames.empty());
+
+    Plus(1);
+    Minus(1);
+    EXPECT_FALSE(order->makeOrderButton->interactable);
 }
 
 TEST_F(GroceryOrderTest, PricesFollowTheCulture) {
