@@ -112,6 +112,7 @@ bool AchievementManager::IsSavingsAchievementUnlocked(const Achievement& achieve
 
 void AchievementManager::UnlockAchievement(const Achievement& achievement) {
     Player::AchievementNames.push_back(achievement.Name);
+    Player::History.NoteAchievement(achievement.Name);
     Engine::LogInfo("Achievement Unlocked: " + achievement.Name);
     ShowAchievementMessage(achievement);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <utility>
 
+#include "achievements/AchievementManager.h"
 #include "calendar_scene/CalendarLinks.h"
 #include "calendar_scene/CalendarPosition.h"
 #include "engine/core/Log.h"
@@ -155,6 +156,14 @@ void CalendarManager::GiveSalary() {
 }
 
 void CalendarManager::OnMonthEnd() {
+    // The month goes into the history once (a game continued on its last day shows the
+    // summary again but does not count the month twice), with what was saved of the salary;
+    // that may earn the savings achievement, and the save keeps it.
+    if (Player::CloseMonth(currentMonth.MonthCount)) {
+        if (auto* achievements = Achievements::AchievementManager::Instance())
+            achievements->CheckAchievements();
+        SaveManager::SaveGame();
+    }
     auto info = Popup::PopupManager::GetMonthEconomicsInfo();
     Engine::Ref<CalendarManager> self(this);
     const std::int32_t shown = currentMonth.MonthCount;

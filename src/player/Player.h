@@ -32,6 +32,8 @@ public:
     static inline std::shared_ptr<Statistics::Stats> Stats = std::make_shared<Statistics::Stats>();
     // Names of the achievements unlocked so far, in unlock order.
     static inline std::vector<std::string> AchievementNames;
+    // The finished months and when each achievement was earned (the progress screen's).
+    static inline Statistics::PlayHistory History;
 
     // The cash object itself, not a copy; null only if a caller stored null.
     static std::shared_ptr<Money::MoneyBreakdown> GetMoneyBreakdown() { return moneyBreakdown; }
@@ -52,6 +54,11 @@ public:
 
     // Books a payment of `amount` cents in the month, and in euros in the statistics.
     static void AddSpenting(std::int32_t amount, bool isOptional);
+
+    // Closes the month of that number once: its salary and spending go into History, and
+    // the euros of the salary left unspent (none when overspent) are added to
+    // Stats->TotalSavingsPerMonth. False, changing nothing, when that month is already in.
+    static bool CloseMonth(std::int32_t monthCount);
 
     // For tests: everything back to its first-use state, ID unset and no subscribers.
     static void ResetForTests();

@@ -193,6 +193,7 @@ Json::Value Save::ToJsonValue() const {
     for (const std::string& name : Achievements) achievements.push_back(name);
     out["Achievements"] = std::move(achievements);
     out["Stats"] = Stats ? Statistics::ToJson(*Stats) : Json::Value(nullptr);
+    out["History"] = Statistics::ToJson(History);
     return out;
 }
 
@@ -216,6 +217,8 @@ std::string Save::ToJson() const {
     } else {
         out += "null";
     }
+    out += ",\"History\":";
+    out += Json::Dump(Statistics::ToJson(History));
     out += '}';
     return out;
 }
@@ -265,6 +268,9 @@ Save Save::FromJsonValue(const Json::Value& value) {
     }
     if (const Json::Value* stats = Present(value, "Stats")) {
         save.Stats = std::make_shared<Statistics::Stats>(Statistics::StatsFromJson(*stats));
+    }
+    if (const Json::Value* history = Present(value, "History")) {
+        save.History = Statistics::PlayHistoryFromJson(*history);
     }
     return save;
 }

@@ -12,6 +12,7 @@
 #include "calendar/Month.h"
 #include "engine/core/Json.h"
 #include "player/MonthEconomics.h"
+#include "player/PlayHistory.h"
 #include "player/Stats.h"
 
 struct Save {
@@ -27,6 +28,9 @@ struct Save {
     // Shared on purpose: the current save holds the player's live statistics, which keep
     // growing after the record is built. Null when the record has none.
     std::shared_ptr<Statistics::Stats> Stats;
+    // The finished months and the dates achievements were earned, for the progress screen.
+    // Written after the other members as "History"; older saves without it read as empty.
+    Statistics::PlayHistory History;
 
     Save() = default;
     Save(std::optional<Calendar::Month> month, std::int32_t currentDay,
@@ -34,7 +38,7 @@ struct Save {
          std::vector<std::string> achievements, std::shared_ptr<Statistics::Stats> stats);
 
     // {"Month":...,"CurrentDay":n,"MonthEconomics":...,"SerializableMoneyBreakdown":"...",
-    //  "Achievements":[...],"Stats":...}, compact, absent parts as null.
+    //  "Achievements":[...],"Stats":...,"History":{...}}, compact, absent parts as null.
     Engine::Json::Value ToJsonValue() const;
     std::string ToJson() const;
 

@@ -37,6 +37,7 @@ void SaveManager::SaveGame() {
     Save =
         std::make_shared<::Save>(std::move(month), currentDay, std::move(monthEconomics),
                                  std::move(serializedCash), std::move(achievements), Player::Stats);
+    Save->History = Player::History;
 
     if (Corvex::Settings::IsOffline(Corvex::Framework::AppEngine::Settings())) {
         if (LocalSaveStorage::Write(Save)) {

@@ -212,3 +212,29 @@ TEST(MonthEconomicsTest, ObligatoryOfFarApartSumsDoesNotOverflow) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayerTest, AMonthsEndBooksTheUnspentSalaryOnceAndNothingWhenOverspent) {
+    Player::AddSpenting(71234, false);
+    Player::AddSpenting(20000, true);  // 912.34 € in all: more than the salary
+    EXPECT_TRUE(Player::CloseMonth(0));
+    EXPECT_EQ(Player::Stats->TotalSavingsPerMonth, 0);
+
+    Player::LastMonthEconomics = MonthEconomics();
+    Player::AddSpenting(61199, false);  // 188.01 € left: 188 whole euros saved
+    EXPECT_TRUE(Player::CloseMonth(1));
+    EXPECT_EQ(Player::Stats->TotalSavingsPerMonth, 188);
+    // The summary shown again for a game continued on its last day counts nothing twice.
+    EXPECT_FALSE(Player::CloseMonth(1));
+    EXPECT_EQ(Player::Stats->TotalSavingsPerMonth, 188);
+    ASSERT_EQ(Player::History.Months.size(), 2u);
+    EXPECT_EQ(Player::History.Months[0],
+              (Statistics::MonthRecord{0, 80000, 91234, 20000}));
+    EXPECT_EQ(Player::History.Months[1].SavedInCents(), 18801);
+
+    Player::ResetSession();
+    EXPECT_TRUE(Player::History.Months.empty());
+}
+
+}  // namespace

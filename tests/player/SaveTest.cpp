@@ -24,7 +24,8 @@ Calendar::Month TwoDayMonth() {
 TEST(SaveJsonTest, EmptySaveWritesNullsZeroAndEmpties) {
     EXPECT_EQ(Save().ToJson(),
               R"({"Month":null,"CurrentDay":0,"MonthEconomics":null,)"
-              R"("SerializableMoneyBreakdown":"","Achievements":[],"Stats":null})");
+              R"("SerializableMoneyBreakdown":"","Achievements":[],"Stats":null,)"
+              R"("History":{"Months":[],"Achievements":[]}})");
 }
 
 TEST(SaveJsonTest, FullSaveWritesCompactInMemberOrder) {
@@ -42,8 +43,30 @@ TEST(SaveJsonTest, FullSaveWritesCompactInMemberOrder) {
         R"("SerializableMoneyBreakdown":"{\n    \"denominations\": [\n        {\n)"
         R"(            \"valueInCents\": 2000,\n            \"count\": 2\n        }\n    ]\n}",)"
         R"("Achievements":["Saver","Payer"],"Stats":)" +
-        Statistics::ToJsonText(*stats) + "}";
+        Statistics::ToJsonText(*stats) + R"(,"History":{"Months":[],"Achievements":[]}})";
     EXPECT_EQ(save.ToJson(), expected);
+}
+
+TEST(SaveJsonTest, TheHistoryTravelsAndOlderSavesWithoutItStillRead) {
+    Save save;
+    save.History.Months = {{1, 80000, 71234, 20000}, {2, 80000, 85000, 30000}};
+    save.History.Achievements = {{"Saver", "2026-12-24"}};
+    const std::string text = save.ToJson();
+    EXPECT_NE(text.find(R"("History":{"Months":[{"MonthCount":1,"Salary":80000,)"
+                        R"("AmountSpent":71234,"OptionalSpending":20000},)"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(Save::FromJson(text).History, save.History);
+    EXPECT_EQ(Save::FromJsonValue(save.ToJsonValue()).History, save.History);
+    EXPECT_EQ(save.History.Months[0].SavedInCents(), 8766);
+    EXPECT_EQ(save.History.Months[1].SavedInCents(), 0);  // overspent saves nothing
+
+    const Save old = Save::FromJson(R"({"CurrentDay":3,"Achievements":["a"],"Stats":null})");
+    EXPECT_EQ(old.CurrentDay, 3);
+    EXPECT_TRUE(old.History.Months.empty());
+    EXPECT_TRUE(old.History.Achievements.empty());
+    EXPECT_THROW((void)Save::FromJson(R"({"History":{"Months":[{"Salary":"x"}]}})"),
+                 Engine::Json::ReadError);
 }
 
 TEST(SaveJsonTest, ReadsNamesInAnyCaseAndIgnoresOthers) {

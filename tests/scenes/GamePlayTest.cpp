@@ -309,6 +309,54 @@ TEST_F(GamePlay, TheLastDayShowsTheSummaryAndContinueMakesAThirtyDayMonthThatFol
     EXPECT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
 }
 
+// No cent goes missing in a month: bills paid, a grocery order of 3.74 € overpaid (its change
+// is no multiple of 5 cents), and at the end the cash and everything spent add up to the
+// salary. The month's end books what was left of the salary as savings, once.
+TEST_F(GamePlay, AMonthKeepsEveryCentAndBooksWhatWasSaved) {
+    StartNewGame();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+    PressLarge(true);
+    ASSERT_NE(AdvanceToEvent(Type::SHOPPING_EVENT),
+              Popup::PopupManager::GetMonthEconomicsInfo().Title);
+    PressLarge(false, false);  // "Start"
+    const Engine::Vector3 laptop = PlacePosition("LaptopPlace");
+    ASSERT_TRUE(driver.AdvanceUntil([&] { return Near(CameraPosition(), laptop); }, 64 * 10));
+    for (const char* cell : {"GroceryItem0", "GroceryItem1"})  // bread 2.49 €, milk 1.25 €
+        ASSERT_TRUE(ui.Click(*UiDriver::Find(cell)->Find("PlusButton")));
+    ASSERT_TRUE(ui.Click("OrderButton"));
+    ASSERT_TRUE(
+        driver.AdvanceUntil([this] { return Payments().CurrentPhase() == Phase::Open; }, 64 * 30));
+    ASSERT_EQ(Payments().CostInCents(), 374);
+    driver.AdvanceSeconds(1.0);
+    PayAtLeast(500);
+    const int paid = Zone().GetTotalValueInCents();
+    ASSERT_GT(paid, 374);
+    const int before = Cash();
+    PressPay();
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    EXPECT_EQ(Wallet().GetBreakdown().TotalValueInCents(), before - 374);
+    PressLarge(true);
+    ASSERT_TRUE(driver.AdvanceUntil([this] { return !Payments().IsBusy(); }, 64));
+    EXPECT_EQ(Cash(), before - 374);
+
+    ASSERT_EQ(AdvanceToEvent(Type::NO_EVENT), Popup::PopupManager::GetMonthEconomicsInfo().Title);
+    const int spent = Player::LastMonthEconomics.AmountSpentInCents();
+    EXPECT_EQ(Cash() + spent, 80000);
+    ASSERT_EQ(Player::History.Months.size(), 1u);
+    EXPECT_EQ(Player::History.Months[0].SpentInCents, spent);
+    EXPECT_EQ(Player::Stats->TotalSavingsPerMonth, (80000 - spent) / 100);
+    // The month end is saved with its history.
+    const auto saved = LocalSaveStorage::Load();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->History.Months, Player::History.Months);
+    EXPECT_EQ(saved->Stats->TotalSavingsPerMonth, (80000 - spent) / 100);
+
+    PressLarge(true);
+    ASSERT_TRUE(
+        driver.AdvanceUntil([this] { return Calendar().CurrentMonth().MonthCount == 1; }, 64 * 3));
+    EXPECT_EQ(Cash() + spent, 2 * 80000);
+}
+
 TEST_F(GamePlay, ContinueFromTheMainMenuRestoresTheGameWhereItWasLeft) {
     BeginFirstMonth();
     const int day = TodayIndex();
