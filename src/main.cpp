@@ -33,6 +33,19 @@ int Usage(const std::string& error) {
     return Launch::EXIT_USAGE;
 }
 
+// eurobudget.log in the data folder, begun afresh each run (the one before kept as
+// eurobudget.old.log); empty when the folder cannot be made.
+std::filesystem::path DefaultLogFile() {
+    const std::filesystem::path folder = Engine::Files::DataFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return {};
+    const std::filesystem::path file = folder / "eurobudget.log";
+    std::filesystem::rename(file, folder / "eurobudget.old.log", ec);
+    return file;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,6 +65,9 @@ int main(int argc, char** argv) {
         std::printf("eurobudget %s\n", EB_VERSION);
         return 0;
     }
+
+    // The console is for what needs the player's attention; the file has everything.
+    Engine::SetStderrLevel(o.verbose ? Engine::LogLevel::Info : Engine::LogLevel::Warning);
 
     if (!o.headless)
         Engine::SdlPlatform::PrepareEnvironment();  // before the threads below start
@@ -74,6 +90,12 @@ int main(int argc, char** argv) {
         Engine::SettingsStore::OpenShared(
             Engine::Files::PathJoin(Engine::Files::ConfigFolder(), "settings.json"));
     }
+    std::filesystem::path logFile = o.logFile ? *o.logFile : DefaultLogFile();
+    // The default file is a convenience: one that cannot be written leaves the console.
+    if (!o.logFile && !logFile.empty() && !Engine::SetLogFile(logFile).empty())
+        logFile.clear();
+    std::fprintf(stderr, "eurobudget %s (log: %s)\n", EB_VERSION,
+                 logFile.empty() ? "console only" : logFile.string().c_str());
     if (o.seed)
         Engine::Random::Seed(*o.seed);
     Engine::Culture::SetCurrent(o.culture ? *o.culture : Engine::Culture::NameFromEnvironment());

@@ -82,6 +82,10 @@ bool LocalisationManager::LoadDicionary(std::string_view languageCulture) {
         // before it reaches the resources, and reads as a language without a dictionary.
         if (IsSafeCultureCode(languageCulture))
             text = Engine::Resources::LoadText(path);
+        // The keys are the English texts: English needs no dictionary of its own and is
+        // loaded as an empty one, without a warning.
+        if (!text && languageCulture == KEY_LANGUAGE)
+            text = "{}";
         if (!text) {
             Engine::LogWarning(fmt::format("Can't load {0} from resources.", Printable(path)));
             CurrentCulture() = "en";

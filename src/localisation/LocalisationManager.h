@@ -19,6 +19,8 @@ public:
         "Localisation/dictionary_";
     // Longest culture code that reaches a resource path.
     static constexpr std::size_t MAX_CULTURE_LENGTH = 16;
+    // The language the keys are written in.
+    static constexpr std::string_view KEY_LANGUAGE = "en";
 
     // Raised after every successful load, also of the language already loaded.
     static constinit inline Engine::Event<> onLanguageChange{};

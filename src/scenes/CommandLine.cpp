@@ -82,6 +82,7 @@ const std::map<std::string, FlagSetter>& Flags() {
         {"--online", [](LaunchOptions& o) { o.online = true; }},
         {"--headless", [](LaunchOptions& o) { o.headless = true; }},
         {"--fullscreen", [](LaunchOptions& o) { o.fullscreen = true; }},
+        {"--verbose", [](LaunchOptions& o) { o.verbose = true; }},
     };
     return flags;
 }
@@ -227,7 +228,9 @@ Options:
   --culture NAME         show numbers as this culture writes them (e.g. de-DE)
   --online               play against the backend instead of offline
   --rest-host URL        address of the backend (http:// or https://)
-  --log-file FILE        also write the log to FILE
+  --log-file FILE        write the full log to FILE (default: eurobudget.log in the
+                         data folder)
+  --verbose              show the whole log on the console, not only warnings and errors
   --fullscreen           start in full screen (F11 switches at any time)
   --window WxH           window size at start (default 1280x720; 800x600 to 7680x4320)
   --headless             no window: run --frames N frames of 1/60 s and write --screenshot

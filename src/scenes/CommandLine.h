@@ -17,7 +17,10 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> culture;
+    // The log file; none given: eurobudget.log in the data folder.
     std::optional<std::filesystem::path> logFile;
+    // Information lines on the console too, not only warnings and errors.
+    bool verbose = false;
 
     // Overrides of single fields of the settings record.
     bool online = false;

@@ -1,6 +1,10 @@
 // The program's command line, run as a user runs it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "Processes.h"
 #include "engine/paint/RgbaImage.h"
 #include "support/TempDir.h"
@@ -128,6 +132,36 @@ TEST(Cli, AnUnreadableSettingsFileInAReadOnlyFolderIsReportedAsLeftInPlace) {
     EXPECT_NE(r.output.find("nor moved aside"), std::string::npos) << r.output;
     EXPECT_EQ(r.output.find("; moved to"), std::string::npos) << r.output;
     EXPECT_TRUE(std::filesystem::exists(shot));
+}
+
+TEST(Cli, TheConsoleShowsOnlyTheStartUpLineTheLogFileEverything) {
+    TestSupport::TempDir temp;
+    const auto data = temp / "data";
+    const auto shot = temp / "menu.png";
+    // Ten seconds at the default size: the start scene, then the main menu.
+    const RunResult quiet =
+        E2e::Run({EB_GAME_BINARY, "--headless", "--frames", "600", "--data-dir", data.string(),
+                  "--screenshot", shot.string()},
+                 {}, 60s);
+    ASSERT_EQ(quiet.exitCode, 0) << quiet.output;
+    const std::string startUp =
+        "eurobudget " EB_PROJECT_VERSION " (log: " + (data / "eurobudget.log").string() + ")\n";
+    EXPECT_EQ(quiet.output, startUp);
+
+    std::ifstream file(data / "eurobudget.log");
+    const std::string log((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("[info] Screenshot written to"), std::string::npos) << log;
+    EXPECT_EQ(log.find("dictionary_en"), std::string::npos) << log;
+    EXPECT_EQ(log.find("[warning]"), std::string::npos) << log;
+
+    // --verbose puts the rest on the console too; a second run keeps the first one's log.
+    const RunResult verbose =
+        E2e::Run({EB_GAME_BINARY, "--headless", "--frames", "2", "--data-dir", data.string(),
+                  "--screenshot", shot.string(), "--verbose"},
+                 {}, 60s);
+    ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
+    EXPECT_NE(verbose.output.find("[info] Screenshot written to"), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(data / "eurobudget.old.log"));
 }
 
 }  // namespace

@@ -348,3 +348,21 @@ TEST_F(GermanDictionaryTest, CoversEveryKnownKey) {
 
 }  // namespace
 }  // namespace Corvex::Localisation
+
+namespace Corvex::Localisation {
+namespace {
+
+TEST_F(LocalisationTest, EnglishNeedsNoDictionaryAndWarnsAboutNone) {
+    Dictionary("de", R"({"Continue": "Weiter"})");
+    ASSERT_TRUE(L::LoadDicionary("de"));
+    ASSERT_EQ(L::T("Continue"), "Weiter");
+    Engine::LogCapture log;
+    EXPECT_TRUE(L::LoadDicionary("en"));
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u);
+    EXPECT_EQ(L::CurrectLanguageCulture(), "en");
+    EXPECT_EQ(L::T("Continue"), "Continue");
+    EXPECT_EQ(StoredLanguage(), "en");
+}
+
+}  // namespace
+}  // namespace Corvex::Localisation

@@ -110,7 +110,7 @@ TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = Launch::HelpText();
     for (const char* option : {"--help", "--version", "--scene", "--data-dir", "--seed",
                                "--culture", "--online", "--rest-host", "--log-file", "--headless",
-                               "--frames", "--screenshot", "--window", "--fullscreen"}) {
+                               "--frames", "--screenshot", "--window", "--fullscreen", "--verbose"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }

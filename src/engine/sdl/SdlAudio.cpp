@@ -64,9 +64,27 @@ namespace {
 void NoSound(const char* why) {
     LogWarning(fmt::format("No audio device ({0}); the game runs without sound.", why));
 }
+
+extern "C" void IgnoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA's library writes lines of its own to stderr when it finds no sound card, before SDL
+// can report anything; the game's one warning says it all. The handler is set on the
+// library SDL is about to load, and the library is kept loaded so the handler stays.
+void SilenceAlsa() {
+    void* alsa = SDL_LoadObject("libasound.so.2");
+    if (alsa == nullptr) {
+        SDL_ClearError();
+        return;
+    }
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")))
+        set(&IgnoreAlsaMessage);
+}
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
+    SilenceAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         NoSound(SDL_GetError());
         return nullptr;
