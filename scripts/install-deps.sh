@@ -12,6 +12,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth
   clang libclang-rt-14-dev
   libsecret-1-dev gnome-keyring dbus-daemon dbus-bin
+  dpkg-dev desktop-file-utils appstream
 )
 
 missing=()

@@ -12,6 +12,7 @@
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/core/Resources.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/paint/Font.h"
 #include "engine/scene/Scene.h"
@@ -100,6 +101,7 @@ int main(int argc, char** argv) {
         Engine::Random::Seed(*o.seed);
     Engine::Culture::SetCurrent(o.culture ? *o.culture : Engine::Culture::NameFromEnvironment());
 
+    Engine::LogInfo("Game data from " + Engine::Resources::Root().string());
     std::optional<Corvex::Settings::AppSettings> settings =
         Corvex::Settings::AppSettings::LoadFromResources();
     if (settings) {

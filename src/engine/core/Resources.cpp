@@ -41,7 +41,7 @@ fs::path Root() {
         return env;
     std::error_code ec;
     for (const fs::path& candidate :
-         {ExecutableFolder() / "assets", ExecutableFolder() / "../share/eurobudget/assets"}) {
+         {ExecutableFolder() / "assets", ExecutableFolder() / "../share/eurobudget"}) {
         if (!candidate.empty() && fs::is_directory(candidate / "data", ec))
             return candidate;
     }

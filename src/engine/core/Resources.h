@@ -9,8 +9,9 @@
 
 namespace Engine::Resources {
 
-// The assets folder: SetRoot's, else $EB_ASSETS_DIR, else "assets" beside the executable or
-// in the working folder, else the source tree's.
+// The assets folder: SetRoot's, else $EB_ASSETS_DIR, else "assets" beside the executable, else
+// "../share/eurobudget" from it (the installed layout, bin/ beside share/), else the source
+// tree's.
 std::filesystem::path Root();
 void SetRoot(const std::filesystem::path& root);
 
