@@ -205,6 +205,10 @@ TEST_F(Hardening, NothingAClientSendsCanForgeALogLine) {
     }
     EXPECT_TRUE(capture.HasContaining(Engine::LogLevel::Info,
                                       "GET /api/v2/gameaccount/list%0a[error]%20forged 404"));
+    // A request line without a path is told as what it is, not as an empty request.
+    EXPECT_TRUE(capture.HasContaining(
+        Engine::LogLevel::Info,
+        "A connection from 127.0.0.1 ended without a request line that could be read"));
 }
 
 TEST_F(Hardening, SmallAnswersSayWhatIsWrong) {

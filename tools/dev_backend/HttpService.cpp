@@ -30,6 +30,7 @@ struct HttpService::Connection {
     Clock::time_point deadline;
     bool answering = false;  // the request is whole; the deadline waits for the next one
     bool cut = false;
+    int requests = 0;  // request lines read on this connection
 };
 
 struct HttpService::Exchange {
@@ -230,6 +231,14 @@ struct HttpService::Callbacks {
             // Called before the library closes the socket: once removed here, the watchdog can
             // no longer touch a descriptor that might be reused.
             auto* state = static_cast<Connection*>(*socketContext);
+            if (state != nullptr && state->requests == 0 && !state->cut) {
+                // The library drops a request line it cannot read without a word; the log
+                // still tells that it happened, and where from.
+                ServiceLog(Engine::LogLevel::Info,
+                           fmt::format("A connection from {} ended without a request line that "
+                                       "could be read",
+                                       state->address));
+            }
             std::erase(self.connections_, state);
             delete state;
             *socketContext = nullptr;
@@ -238,7 +247,14 @@ struct HttpService::Callbacks {
 
     // Called with the request line's target as sent: routes and the log see the path the
     // client wrote, not a decoded one in which "%0a" has become a line break.
-    static void* BeginRequest(void*, const char* uri, MHD_Connection*) {
+    static void* BeginRequest(void* cls, const char* uri, MHD_Connection* connection) {
+        auto& self = *static_cast<HttpService*>(cls);
+        {
+            std::lock_guard lock(self.connectionsMutex_);
+            if (Connection* state = ConnectionOf(connection)) {
+                ++state->requests;
+            }
+        }
         auto* exchange = new Exchange;
         const std::string_view target = uri != nullptr ? uri : "";
         exchange->request.path = std::string(target.substr(0, target.find('?')));
