@@ -428,7 +428,7 @@ HttpService::HttpService(HttpLimits limits, Handler handler, ErrorAnswer errorAn
 
 HttpService::~HttpService() {
     Stop();
-    if (listenSocket_ >= 0 && daemon_ == nullptr) {
+    if (listenSocket_ >= 0) {
         close(listenSocket_);
     }
 }
@@ -503,7 +503,25 @@ void HttpService::Run() {
         stopChanged_.wait(lock, [this] { return stopRequested_; });
     }
     watchdog.join();
-    MHD_stop_daemon(daemon_);  // closes the listening socket and every connection
+    // New connections are turned away; answers being sent (a handler may have asked for the
+    // stop) get a moment to reach their clients before every connection is closed.
+    const MHD_socket listening = MHD_quiesce_daemon(daemon_);
+    const auto until = Clock::now() + std::chrono::seconds(2);
+    while (Clock::now() < until) {
+        {
+            std::lock_guard lock(connectionsMutex_);
+            if (std::none_of(connections_.begin(), connections_.end(),
+                             [](const Connection* c) { return c->answering; })) {
+                break;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    MHD_stop_daemon(daemon_);
+    daemon_ = nullptr;
+    if (listening != MHD_INVALID_SOCKET) {
+        close(listening);
+    }
     listenSocket_ = -1;
 }
 
