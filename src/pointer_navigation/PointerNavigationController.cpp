@@ -2,7 +2,10 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "engine/scene/Device.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
@@ -314,6 +317,22 @@ void PointerNavigationController::SetCurrentTarget(const PointerNavigationTarget
     if (RectTransform* pointer = pointerRectTransform.Get())
         pointer->gameObject().SetActive(true);
     MovePointerToTarget(target);
+    ReportTarget(target);
+}
+
+void PointerNavigationController::ReportTarget(const PointerNavigationTarget& target) const {
+    const RectTransform* rect = target.RectTransform();
+    if (rect == nullptr)
+        return;
+    // Window pixels from the top left, as the other layout reports give them.
+    const Rect screen = RectTransformUtility::ScreenRect(*rect, GetEventCamera(target.Canvas()));
+    const Vector2 c = screen.Center();
+    const SceneObject* parent = rect->gameObject().Parent();
+    LogInfo(fmt::format(
+        "Pointer on {}{}{} at {},{} size {}x{}", parent != nullptr ? parent->Name() : "",
+        parent != nullptr ? "/" : "", rect->gameObject().Name(), static_cast<int>(std::lround(c.x)),
+        static_cast<int>(std::lround(static_cast<float>(Screen::Height()) - c.y)),
+        static_cast<int>(std::lround(screen.width)), static_cast<int>(std::lround(screen.height))));
 }
 
 void PointerNavigationController::ClearCurrentTarget() {

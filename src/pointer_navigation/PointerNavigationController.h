@@ -47,7 +47,7 @@ public:
     bool logNavigationDebug = false;
     // Grows the pointer's frame to the target's size plus this margin on every side (pointer
     // canvas units); a pointer without a frame keeps its size when this is negative.
-    float frameMargin = 10.0f;
+    float frameMargin = 12.0f;
 
     PointerNavigationController() = default;
     PointerNavigationController(const PointerNavigationController& other);
@@ -84,6 +84,9 @@ private:
     bool RefreshCurrentTarget();
     void UpdatePointerToClosestNavigationTarget();
     void SetCurrentTarget(const PointerNavigationTarget& target);
+    // "Pointer on Parent/Name at x,y size WxH" in window pixels, for tools that drive the game
+    // with real keys.
+    void ReportTarget(const PointerNavigationTarget& target) const;
     void ClearCurrentTarget();
     void MovePointerToTarget(const PointerNavigationTarget& target);
     Engine::Vector2 GetPointerScreenCenter() const;

@@ -15,9 +15,9 @@ namespace {
 
 constexpr Color RIM = Color::FromBytes(13, 43, 82);
 constexpr Color GLOW = Color::FromBytes(255, 213, 79);
-constexpr float RIM_WIDTH = 10.0f;
-constexpr float GLOW_WIDTH = 6.0f;
-constexpr float ARROW_SIZE = 84.0f;
+constexpr float RIM_WIDTH = 14.0f;
+constexpr float GLOW_WIDTH = 8.0f;
+constexpr float ARROW_SIZE = 104.0f;
 
 // A band along one side of the parent, `width` thick, inset by `inset` from the parent's edge.
 void Band(SceneObject& parent, const char* name, int side, float width, float inset, Color color) {
@@ -62,7 +62,7 @@ PointerNavigationController& BuildPointerNavigation(Scene& scene) {
     arrow.SetAnchors({1.0f, 0.0f}, {1.0f, 0.0f});
     arrow.SetSizeDelta({ARROW_SIZE, ARROW_SIZE});
     // The picture's tip is its centre: on the frame's corner, the arrow hangs outside it.
-    arrow.SetAnchoredPosition({-6.0f, 6.0f});
+    arrow.SetAnchoredPosition({-8.0f, 8.0f});
     Image& picture = arrow.gameObject().AddComponent<Image>();
     picture.sprite = "pointer";
     picture.preserveAspect = true;

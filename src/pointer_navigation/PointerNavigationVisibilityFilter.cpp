@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+
 #include "engine/scene/Device.h"
 #include "engine/scene/Input.h"
 #include "engine/ui/CanvasGroup.h"
@@ -40,6 +42,10 @@ bool PointerNavigationVisibilityFilter::IsVisible(const PointerNavigationTarget&
         rejectionReason = "hidden by a parent CanvasGroup";
         return false;
     }
+    if (!HasScreenExtent(target)) {
+        rejectionReason = "collapsed to less than a pixel on screen";
+        return false;
+    }
     const int n = CountVisibleCorners(target);
     if (n >= RequiredVisibleCorners)
         return true;
@@ -47,6 +53,19 @@ bool PointerNavigationVisibilityFilter::IsVisible(const PointerNavigationTarget&
         rejectionReason =
             fmt::format("only {}/{} corners visible —{}", n, CornerCount, cornerDetail);
     return false;
+}
+
+bool PointerNavigationVisibilityFilter::HasScreenExtent(const PointerNavigationTarget& target) {
+    Camera* camera = PointerNavigationCanvasUtility::GetEventCamera(target.Canvas());
+    target.RectTransform()->GetWorldCorners(corners);
+    Vector2 low{0.0f, 0.0f}, high{0.0f, 0.0f};
+    for (int i = 0; i < CornerCount; ++i) {
+        const Vector2 s = RectTransformUtility::WorldToScreenPoint(camera, corners[size_t(i)]);
+        low = i == 0 ? s : Vector2{std::fmin(low.x, s.x), std::fmin(low.y, s.y)};
+        high = i == 0 ? s : Vector2{std::fmax(high.x, s.x), std::fmax(high.y, s.y)};
+    }
+    // Not-a-number (a degenerate projection) fails the comparison as well.
+    return high.x - low.x >= MinimumScreenExtent && high.y - low.y >= MinimumScreenExtent;
 }
 
 int PointerNavigationVisibilityFilter::CountVisibleCorners(const PointerNavigationTarget& target) {

@@ -4,7 +4,9 @@
 // covered (behind a panel, under a popup). Four points a tenth of the way in from the
 // target's corners are sampled; a point counts when it is on the screen and the topmost
 // element hit there is the target, one of its descendants or one of its ancestors. Three of
-// the four must count. With the step log on, each removal is logged with its reason.
+// the four must count. A target shrunk to less than a pixel across (a popup scaled away) is
+// no target either, though all four samples fall on the one point where it still is. With the
+// step log on, each removal is logged with its reason.
 //
 // The buffers are made once and reused: one filter serves one caller at a time.
 #include <array>
@@ -31,6 +33,8 @@ public:
     static constexpr int RequiredVisibleCorners = 3;
     static constexpr float HiddenCanvasAlpha = 0.001f;
     static constexpr float CornerInsetFraction = 0.1f;
+    // Screen pixels a target must measure across, both ways.
+    static constexpr float MinimumScreenExtent = 1.0f;
 
     struct CornerDetailEntry {
         int CornerIndex = 0;
@@ -49,6 +53,7 @@ public:
 
 private:
     int CountVisibleCorners(const PointerNavigationTarget& target);
+    bool HasScreenExtent(const PointerNavigationTarget& target);
     bool IsTopRaycastTarget(const PointerNavigationTarget& target, Engine::Vector2 screenPosition);
     static bool IsInsideScreen(Engine::Vector2 screenPosition);
     static bool IsCanvasGroupVisible(const Engine::UI::RectTransform& rectTransform);

@@ -325,5 +325,228 @@ TEST_F(GameWindow, ANewGameIsPlayedWithTheMouseAndSaved) {
     EXPECT_GT(screen.b, screen.r + 20);
 }
 
+// The same game with the keyboard alone: real key events from xdotool and not one mouse event.
+// K shows the pointer; the arrows walk it, as the game reports where it stands ("Pointer on
+// ... at x,y"), to New Game, Play, "Continue", "Start", the notes and coins that pay the bill
+// exactly and Pay; Return uses each. Pictures of the pointer on its targets are kept
+// (game_window_keys_*.png).
+class KeyboardWindow : public GameWindow {
+protected:
+    void TearDown() override {
+        if (!log.empty() && std::filesystem::exists(log))
+            std::filesystem::copy_file(
+                log, std::filesystem::path(EB_E2E_OUTPUT_DIR) / "keyboard_window.log",
+                std::filesystem::copy_options::overwrite_existing);
+    }
+
+    void Key(const std::string& key) { Xdotool({"key", "--delay", "60", key, "sleep", "0.12"}); }
+    struct Place {
+        Point at;
+        int width = 0, height = 0;
+    };
+    // "... at x,y size WxH"
+    static std::optional<Place> PlaceIn(const std::string& line) {
+        const auto p = PointIn(line);
+        if (!p)
+            return std::nullopt;
+        Place place{*p};
+        const auto size = line.find(" size ");
+        if (size == std::string::npos ||
+            std::sscanf(line.c_str() + size + 6, "%dx%d", &place.width, &place.height) != 2)
+            return std::nullopt;
+        return place;
+    }
+    // Where the pointer stands, as last reported.
+    std::optional<Place> Pointer() {
+        std::optional<Place> last;
+        for (const std::string& line : Lines())
+            if (line.find("Pointer on ") != std::string::npos)
+                last = PlaceIn(line);
+        return last;
+    }
+    std::size_t PointerReports() {
+        std::size_t n = 0;
+        for (const std::string& line : Lines())
+            n += line.find("Pointer on ") != std::string::npos ? 1 : 0;
+        return n;
+    }
+    // Presses a key and waits a little for the pointer to report a move.
+    void Step(const std::string& key) {
+        const std::size_t before = PointerReports();
+        Key(key);
+        const auto until = std::chrono::steady_clock::now() + 1500ms;
+        while (PointerReports() == before && std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(40ms);
+    }
+    // Walks the pointer with the arrow keys onto the place; false when it cannot get there.
+    bool KeyTo(Point goal) {
+        std::map<std::pair<int, int>, int> tried;  // (x*10000+y, key) seen
+        for (int step = 0; step < 40; ++step) {
+            const auto at = Pointer();
+            if (!at)
+                return false;
+            const int dx = goal.x - at->at.x, dy = goal.y - at->at.y;
+            if (std::abs(dx) <= std::max(4, at->width / 2 - 2) &&
+                std::abs(dy) <= std::max(4, at->height / 2 - 2))
+                return true;
+            // Window y grows downwards.
+            const std::string horizontal = dx > 0 ? "Right" : "Left";
+            const std::string vertical = dy > 0 ? "Down" : "Up";
+            const bool across = std::abs(dx) >= std::abs(dy);
+            std::string key = across ? horizontal : vertical;
+            const int here = at->at.x * 10000 + at->at.y;
+            if (tried[{here, across ? 0 : 1}]++ > 0) {
+                key = across ? vertical : horizontal;
+                if (tried[{here, across ? 1 : 0}]++ > 0)
+                    return false;
+            }
+            Step(key);
+        }
+        return false;
+    }
+    void KeyPressReported(const std::string& text, std::size_t& from) {
+        const auto line = WaitFor(text, from);
+        ASSERT_TRUE(line.has_value()) << "never reported: " << text;
+        const auto p = PointOf(*line);
+        ASSERT_TRUE(p.has_value());
+        from = *line + 1;
+        ASSERT_TRUE(KeyTo(*p)) << "the pointer cannot reach " << text;
+        Key("Return");
+    }
+    // The pointer's bright frame shows round where it stands: pixels of its colour on the
+    // picture along the frame's left edge.
+    void ExpectPointerShown(const std::string& picture) {
+        const auto at = Pointer();
+        ASSERT_TRUE(at.has_value());
+        const Engine::RgbaImage& image = pictures.at(picture);
+        int bright = 0;
+        const int x0 = at->at.x - at->width / 2;
+        for (int x = x0 - 14; x <= x0; ++x)
+            for (int y = at->at.y - at->height / 4; y <= at->at.y + at->height / 4; ++y) {
+                if (x < 0 || y < 0 || x >= image.Width() || y >= image.Height())
+                    continue;
+                const auto c = image.At(x, y);
+                bright += c.r > 220 && c.g > 180 && c.g < 235 && c.b < 130 ? 1 : 0;
+            }
+        EXPECT_GT(bright, 10) << "no pointer frame beside " << at->at.x << "," << at->at.y << " on "
+                              << picture;
+    }
+};
+
+TEST_F(KeyboardWindow, ANewGameIsPlayedWithKeysOnly) {
+    log = temp / "game.log";
+    Process::Options o;
+    o.environment["DISPLAY"] = display;
+    o.output = temp / "game.out";
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
+                                    "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
+    const auto data = temp / "data";
+    Process game = Process::Start(
+        {EB_GAME_BINARY, "--data-dir", data.string(), "--seed", "1", "--log-file", log.string()},
+        o);
+    ASSERT_TRUE(game.Started());
+    ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s)) << "the window never showed";
+    {
+        Process::Options x;
+        x.environment["DISPLAY"] = display;
+        const RunResult r = E2e::Run(
+            {xdotool->string(), "search", "--sync", "--onlyvisible", "--name", "^eurobudget$"}, x,
+            30s);
+        window = r.output.substr(0, r.output.find('\n'));
+        ASSERT_FALSE(window.empty());
+    }
+    // The keys go to the focused window; there is no window manager to give it the focus.
+    Xdotool({"windowfocus", "--sync", window});
+
+    std::size_t from = 0;
+    ASSERT_TRUE(WaitFor("Shown NewGameButton at", from));
+    std::this_thread::sleep_for(1s);  // the scene change's fade is over
+    Key("k");
+    ASSERT_TRUE(WaitFor("Pointer on ", from, 10s)) << "K showed no pointer";
+    KeepPicture("keys_start");
+    ExpectPointerShown("keys_start");
+    KeyPressReported("Shown NewGameButton at", from);
+    ASSERT_TRUE(WaitFor("Shown PlayButton at", from));
+    std::this_thread::sleep_for(500ms);
+    {
+        const auto play = WaitFor("Shown PlayButton at", from);
+        ASSERT_TRUE(KeyTo(*PointOf(*play)));
+        KeepPicture("keys_menu");
+        ExpectPointerShown("keys_menu");
+        Key("Return");
+        from = *play + 1;
+    }
+    // The month's first message: the pointer went onto it by itself.
+    ASSERT_TRUE(WaitFor("Popup New Month Right at", from));
+    std::this_thread::sleep_for(1500ms);
+    KeepPicture("keys_popup");
+    ExpectPointerShown("keys_popup");
+    KeyPressReported("Popup New Month Right at", from);
+    // "Start" on the first event.
+    std::this_thread::sleep_for(500ms);
+    KeyPressReported(" Left at", from);
+    const auto open = WaitFor("Payment open cost ", from, 90s);
+    ASSERT_TRUE(open) << "the payment screen never opened";
+    const int cost = std::atoi(Lines()[*open].c_str() + Lines()[*open].find("cost ") + 5);
+    std::this_thread::sleep_for(1500ms);  // the screen's fade is over
+
+    std::vector<int> chosen;
+    {
+        std::vector<int> pieces;
+        for (const auto& [cents, slot] : WalletTops())
+            for (int i = 0; i < slot.count; ++i) pieces.push_back(cents);
+        std::vector<int> madeBy(std::size_t(cost) + 1, 0);
+        std::vector<bool> reachable(std::size_t(cost) + 1, false);
+        reachable[0] = true;
+        for (int value : pieces)
+            for (int total = cost; total >= value; --total)
+                if (!reachable[total] && reachable[total - value]) {
+                    reachable[total] = true;
+                    madeBy[total] = value;
+                }
+        ASSERT_TRUE(reachable[cost]) << "the wallet cannot make " << cost << " cents exactly";
+        for (int total = cost; total > 0; total -= madeBy[total]) chosen.push_back(madeBy[total]);
+    }
+    int laid = 0;
+    bool pictured = false;
+    for (int cents : chosen) {
+        const std::size_t before = Lines().size();
+        ASSERT_TRUE(KeyTo(WalletTops().at(cents).at)) << "the pointer cannot reach " << cents;
+        if (!pictured) {
+            KeepPicture("keys_payment");
+            ExpectPointerShown("keys_payment");
+            pictured = true;
+        }
+        Key("space");
+        laid += cents;
+        ASSERT_TRUE(WaitFor("Zone total " + std::to_string(laid), before, 10s))
+            << "the tray did not take the piece of " << cents;
+        std::this_thread::sleep_for(250ms);  // the slot's new top is reported
+    }
+    {
+        const auto pay = WaitFor("Shown PayButton at", 0);
+        ASSERT_TRUE(pay);
+        ASSERT_TRUE(KeyTo(*PointOf(*pay)));
+        KeepPicture("keys_pay");
+        ExpectPointerShown("keys_pay");
+        Key("Return");
+    }
+    std::this_thread::sleep_for(1500ms);
+    KeyPressReported("Popup Congratulations! Right at", from);
+    const auto saved = WaitFor("Offline save completed", from, 20s);
+    ASSERT_TRUE(saved) << "the game was not saved";
+    // The month moves on: the marker glides to the next event, whose popup comes up.
+    ASSERT_TRUE(WaitFor("Popup ", *saved + 1, 60s)) << "the month did not move on";
+
+    const std::string file = TestSupport::ReadFile(data / "offline-save.json");
+    EXPECT_NE(file.find("\"PerfectPayments\":1"), std::string::npos) << file.substr(0, 400);
+    EXPECT_NE(file.find("\"AmountSpent\":" + std::to_string(cost)), std::string::npos);
+    game.Signal(SIGTERM);
+    const auto code = game.Wait(20s);
+    ASSERT_TRUE(code.has_value()) << "the game did not close";
+    EXPECT_EQ(*code, 0) << TestSupport::ReadFile(temp / "game.out");
+}
+
 }  // namespace
 }  // namespace E2e

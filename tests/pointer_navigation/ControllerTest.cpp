@@ -183,8 +183,14 @@ TEST_F(Controller, OneKeyPressIsOneStepLogEntryInOrder) {
     Press(Key::K);
     LogCapture log;
     Press(Key::RightArrow);
-    ASSERT_EQ(log.Count(LogLevel::Info), 1u);
-    const std::string& text = log.Lines()[0].text;
+    // One step entry (beside the report of where the pointer went).
+    std::vector<std::string> steps;
+    for (const LogLine& line : log.Lines())
+        if (line.text.find("[PointerNavigation]") != std::string::npos)
+            steps.push_back(line.text);
+    ASSERT_EQ(steps.size(), 1u);
+    EXPECT_TRUE(log.HasContaining(LogLevel::Info, "Pointer on Canvas/B at 600,540 size 80x40"));
+    const std::string& text = steps[0];
     const char* order[] = {"[PointerNavigation] Navigate Right",
                            "[Scan] 3 targets before visibility filter",
                            "[Filter] Removed 'Off'",

@@ -171,6 +171,18 @@ TEST_F(ScanAndFilter, AFullScreenPopupHidesEverythingBelowIt) {
     EXPECT_THAT(Visible(), UnorderedElementsAre("Calendar", "Menu"));
 }
 
+TEST_F(ScanAndFilter, AButtonScaledAwayIsNoTarget) {
+    Image& popup = MakeImage("Popup", {960, 540}, {600, 400});
+    MakeButton("Continue", {960, 400}, {200, 60}, &popup.gameObject());
+    EXPECT_THAT(Visible(), ElementsAre("Continue"));
+    // Shrinking away: tiny but there, then nothing.
+    popup.transform().localScale = {0.05f, 0.05f, 1.0f};
+    EXPECT_THAT(Visible(), ElementsAre("Continue"));
+    popup.transform().localScale = {0.0f, 0.0f, 1.0f};
+    EXPECT_TRUE(Visible().empty());
+    EXPECT_EQ(filter.RejectionReason(), "collapsed to less than a pixel on screen");
+}
+
 TEST_F(ScanAndFilter, WithoutAnEventSystemOrTheStepLogNothingIsVisibleAndNothingLogged) {
     Button& b = MakeButton("B", {300, 300});
     PointerNavigationVisibilityFilter blind{{nullptr}};
