@@ -84,6 +84,13 @@ bool RestManager::HasRefreshToken() {
     return self != nullptr && self->refreshToken && !self->refreshToken->empty();
 }
 
+void RestManager::ForgetTokens() {
+    if (RestManager* self = Live()) {
+        self->accessToken.reset();
+        self->refreshToken.reset();
+    }
+}
+
 RestManager::~RestManager() {
     restUtil.reset();
 }

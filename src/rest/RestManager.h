@@ -58,6 +58,8 @@ public:
     static std::optional<std::string> AccessToken();
     static void SetAccessToken(std::optional<std::string> token);
     static bool HasRefreshToken();
+    // Signing out: both tokens are dropped; the next call needs a new sign-in.
+    static void ForgetTokens();
 
     // Every operation needs onError; the completions may be empty. With no client component
     // or no application settings the operation cannot be sent: onError is called at once with

@@ -13,12 +13,13 @@ bool LoginManager::IsOfflineVersion() {
 }
 
 void LoginManager::Start() {
-    // The online sign-in (credentials, remembered accounts, the account chooser) is wired by
-    // the online build; the offline build never touches the backend or the login button.
+    // The offline build never touches the backend or the login button.
     if (IsOfflineVersion()) {
         OpenOfflineStartScreen();
         SetPanelActive(userSelectionPanel.Get(), false);
+        return;
     }
+    StartOnline();
 }
 
 void LoginManager::OpenOfflineStartScreen() {

@@ -160,7 +160,7 @@ TEST_F(LoginManagerTest, TheOnlineBuildDoesNotOpenTheOfflineScreen) {
     BuildScene(false);
     driver_.AdvanceFrame();
     EXPECT_TRUE(Active("LoginPanel"));
-    EXPECT_TRUE(Active("OfflineStartPanel"));  // as the scene left it: nothing was configured
+    EXPECT_FALSE(Active("OfflineStartPanel"));  // the online build signs in instead
     EXPECT_FALSE(login_->continueButton->onClick.HasSubscribers());
     EXPECT_FALSE(Player::ID.has_value());
 }
