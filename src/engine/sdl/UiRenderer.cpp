@@ -27,7 +27,7 @@ using UI::RenderMode;
 
 namespace {
 
-constexpr int WORLD_GRID = 8;          // cells per side of a projected world canvas
+constexpr int WORLD_GRID = UiRenderer::WORLD_GRID;
 constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
 constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
 
@@ -232,15 +232,26 @@ bool UiRenderer::Prepare() {
         pictures_->EvictUnused(retired);
         for (SDL_Texture* t : retired) Retire(t);
     }
-    return !drawnOnce_ || !freshTargets_.empty() || !(current_ == drawn_);
+    return !drawnOnce_ || !freshTargets_.empty() || !changedTextures_.empty() ||
+           !(current_ == drawn_);
 }
 
 void UiRenderer::Retire(SDL_Texture* texture) {
+    for (auto& [id, target] : worldTargets_) {
+        if (!target.paintedValid)
+            continue;
+        for (const Command& c : target.painted.commands) {
+            if (c.texture == texture) {
+                target.paintedValid = false;
+                break;
+            }
+        }
+    }
     if (!drawnOnce_)
         return;
     for (const Command& c : drawn_.commands) {
         if (c.texture == texture) {
-            Invalidate();
+            drawnOnce_ = false;
             return;
         }
     }
@@ -512,16 +523,20 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     if (!overlapsScreen && !anyOnScreen)
         return;
 
-    // Texture pixels per canvas unit: about what the camera shows, in steps of half an
-    // octave so that a moving camera does not make a new texture every frame.
-    float ppu = std::max(viewCamera_ != nullptr ? ViewPixelsPerUnit(grid, valid, bh)
-                                                : canvas.ScaleFactor(),
-                         0.05f);
-    ppu = std::exp2(std::round(std::log2(ppu) * 2.0f) / 2.0f);
-    ppu = std::min({ppu, float(MAX_TARGET_SIDE) / bw, float(MAX_TARGET_SIDE) / bh});
-    const int tw = std::max(1, int(std::ceil(bw * ppu)));
-    const int th = std::max(1, int(std::ceil(bh * ppu)));
+    // Texture pixels per canvas unit: what the camera shows, so that a canvas seen square on
+    // is laid in pixel for pixel (a pan moves it without scaling). A texture within 2 % of
+    // that is kept; while the size keeps changing (a zoom) it goes in steps of half an octave,
+    // so that a moving camera does not make a new texture every frame.
     WorldTarget& target = worldTargets_[canvas.InstanceId()];
+    float ppu = std::max(
+        viewCamera_ != nullptr ? ViewPixelsPerUnit(grid, valid, bh) : canvas.ScaleFactor(), 0.05f);
+    if (target.texture != nullptr && std::fabs(ppu / target.ppu - 1.0f) < 0.02f)
+        ppu = target.ppu;
+    else if (target.texture != nullptr && frame_ - target.made < 30)
+        ppu = std::exp2(std::round(std::log2(ppu) * 2.0f) / 2.0f);
+    ppu = std::min({ppu, float(MAX_TARGET_SIDE) / bw, float(MAX_TARGET_SIDE) / bh});
+    const int tw = std::max(1, int(std::lround(bw * ppu)));
+    const int th = std::max(1, int(std::lround(bh * ppu)));
     if (target.texture == nullptr || target.width != tw || target.height != th) {
         if (target.texture) {
             Retire(target.texture);
@@ -531,6 +546,8 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
                                            SDL_TEXTUREACCESS_TARGET, tw, th);
         target.width = tw;
         target.height = th;
+        target.made = frame_;
+        target.paintedValid = false;
         if (target.texture == nullptr) {
             LogError(
                 fmt::format("Cannot create a {0}x{1} canvas texture: {2}", tw, th, SDL_GetError()));
@@ -542,6 +559,7 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
         freshTargets_.push_back(target.texture);
     }
     target.lastUsed = frame_;
+    target.ppu = ppu;
 
     current_.Push(Command::Kind::BeginTarget, target.texture, nullptr, 0);
     Projection plane;

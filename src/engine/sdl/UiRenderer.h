@@ -48,6 +48,8 @@ class CameraPictures;
 
 class UiRenderer {
 public:
+    static constexpr int WORLD_GRID = 8;  // cells per side of a projected world canvas
+
     UiRenderer(SDL_Renderer* renderer, SpriteSource sprites);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
@@ -82,8 +84,26 @@ public:
     // True when pictures were left out of the prepared frame to keep the frame rate.
     bool Incomplete() const { return sprites_.LeftSomethingOut(); }
     // Forget the last frame drawn, so the next Prepare reports a change (window exposed or
-    // resized, textures lost).
-    void Invalidate() { drawnOnce_ = false; }
+    // resized, textures lost); world canvases are painted afresh too.
+    void Invalidate() {
+        drawnOnce_ = false;
+        repaintCanvases_ = true;
+    }
+    // World-canvas textures keep their picture between frames and are painted again only when
+    // what is drawn on them changes; a canvas the camera sees square on at its texture's size
+    // is laid into the picture with a plain copy. So a camera travel moves finished pictures
+    // instead of painting the room again in every frame. Off, every canvas is painted afresh
+    // and laid through its projected grid in every frame: the slow reference for tests.
+    void SetCanvasCache(bool on) {
+        canvasCache_ = on;
+        Invalidate();
+    }
+    // A texture drawn by the UI (a picture painted live, another camera's view) has new
+    // pixels under the same handle: what shows it is drawn again in the next frame, and a
+    // world canvas holding it is painted again.
+    void TextureChanged(SDL_Texture* texture);
+    // World canvases painted in the last Draw (for tests and benchmarks).
+    int CanvasesPainted() const { return canvasesPainted_; }
 
     SpriteTextures& Sprites() { return sprites_; }
     FontLibrary& Fonts() { return fonts_; }
@@ -143,7 +163,12 @@ private:
     struct WorldTarget {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
+        float ppu = 0.0f;  // texture pixels per canvas unit
         std::int64_t lastUsed = 0;
+        std::int64_t made = 0;  // the frame the texture was made in
+        // What the texture shows: the commands last painted into it, when still valid.
+        Frame painted;
+        bool paintedValid = false;
     };
     // Where a canvas's world points land in the current target's pixels.
     struct Projection;
@@ -168,7 +193,12 @@ private:
     void DrawWhole(SDL_Color clear, size_t skip);
     // False when the changes cover so much that drawing it whole is cheaper.
     bool DrawChanged(SDL_Color clear, size_t skip);
+    // Paints the canvas texture of `unit` unless it shows these commands already.
     void DrawCanvasTexture(const Unit& unit);
+    WorldTarget* TargetOf(const SDL_Texture* texture);
+    bool UsesChangedTexture(const Unit& unit) const;
+    // Lays a canvas seen square on at its texture's size with a plain copy; false otherwise.
+    bool CopyCanvasTexture(const Command& end);
     void LayCanvasTexture(const Command& end);
     void DrawCommand(const Command& cmd);
 
@@ -186,11 +216,15 @@ private:
     SDL_Color drawnClear_{};
     DrawReport lastDraw_;
     std::vector<Unit> units_, drawnUnits_;
-    std::vector<std::uint8_t> redrawCanvas_;  // per unit of units_
-    std::vector<SDL_Texture*> freshTargets_;  // canvas textures made in this Prepare
+    std::vector<std::uint8_t> redrawCanvas_;     // per unit of units_
+    std::vector<SDL_Texture*> freshTargets_;     // canvas textures made in this Prepare
+    std::vector<SDL_Texture*> changedTextures_;  // new pixels since the last Draw
     DirtyRegion dirty_;
     std::vector<PixelRect> drawnRects_;
     bool clipped_ = false;  // drawing a clipped pass of DrawChanged
+    bool canvasCache_ = true;
+    bool repaintCanvases_ = false;
+    int canvasesPainted_ = 0;
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::int32_t, WorldTarget> worldTargets_;
     ScaledCopies scaled_;

@@ -157,6 +157,11 @@ void UiRenderer::Draw() {
     if (pictures_)
         pictures_->Draw();
     drawnRects_.clear();
+    canvasesPainted_ = 0;
+    if (repaintCanvases_ || !canvasCache_) {
+        for (auto& [id, target] : worldTargets_) target.paintedValid = false;
+        repaintCanvases_ = false;
+    }
     if (!prepared_ && drawnOnce_ && partial_) {
         lastDraw_ = {};  // nothing new since the last picture, which stands
         return;
@@ -167,6 +172,7 @@ void UiRenderer::Draw() {
     const bool sameClear = std::memcmp(&clear, &drawnClear_, sizeof clear) == 0;
     if (!partial_ || !drawnOnce_ || !sameClear || !DrawChanged(clear, skip))
         DrawWhole(clear, skip);
+    changedTextures_.clear();
     drawn_ = current_;
     drawnUnits_ = units_;
     drawnClear_ = clear;
@@ -222,10 +228,18 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
         for (size_t i = head; i < n - tail; ++i) changed(i);
         for (size_t i = head; i < o - tail; ++i) dirty_.Add(drawnUnits_[i].bounds);
     }
-    // A canvas texture made anew holds nothing yet, whatever its commands.
+    // A canvas texture made anew holds nothing yet, whatever its commands; nor does one whose
+    // picture was given up. A texture with new pixels is drawn again wherever it shows.
     for (size_t i = 0; i < n; ++i) {
+        if (UsesChangedTexture(units_[i])) {
+            changed(i);
+            continue;
+        }
+        if (!units_[i].IsCanvas(current_))
+            continue;
         const SDL_Texture* t = current_.commands[units_[i].first].texture;
-        if (units_[i].IsCanvas(current_) &&
+        const WorldTarget* target = TargetOf(t);
+        if ((target != nullptr && !target->paintedValid) ||
             std::find(freshTargets_.begin(), freshTargets_.end(), t) != freshTargets_.end())
             changed(i);
     }
@@ -262,18 +276,107 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
     return true;
 }
 
+void UiRenderer::TextureChanged(SDL_Texture* texture) {
+    if (texture == nullptr)
+        return;
+    changedTextures_.push_back(texture);
+    scaled_.DropOf(texture);
+    for (auto& [id, target] : worldTargets_) {
+        for (const Command& c : target.painted.commands) {
+            if (c.texture == texture) {
+                target.paintedValid = false;
+                break;
+            }
+        }
+    }
+}
+
+bool UiRenderer::UsesChangedTexture(const Unit& unit) const {
+    for (std::uint32_t k = unit.first; k < unit.end; ++k) {
+        if (std::find(changedTextures_.begin(), changedTextures_.end(),
+                      current_.commands[k].texture) != changedTextures_.end())
+            return true;
+    }
+    return false;
+}
+
+UiRenderer::WorldTarget* UiRenderer::TargetOf(const SDL_Texture* texture) {
+    for (auto& [id, target] : worldTargets_) {
+        if (target.texture == texture)
+            return &target;
+    }
+    return nullptr;
+}
+
 void UiRenderer::DrawCanvasTexture(const Unit& unit) {
     const Command& begin = current_.commands[unit.first];
+    WorldTarget* target = TargetOf(begin.texture);
+    const std::uint32_t first = unit.first + 1, count = unit.end - 1 - first;
+    if (target != nullptr && target->paintedValid && canvasCache_ &&
+        target->painted.commands.size() == count) {
+        bool same = true;
+        for (std::uint32_t k = 0; k < count && same; ++k)
+            same = current_.Same(current_.commands[first + k], target->painted,
+                                 target->painted.commands[k]);
+        if (same)
+            return;  // the texture shows this already
+    }
+    ++canvasesPainted_;
+    // A copy of the old picture scaled for drawing would show it still.
+    scaled_.DropOf(begin.texture);
     SDL_SetRenderTarget(renderer_, begin.texture);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
     for (std::uint32_t k = unit.first + 1; k + 1 < unit.end; ++k) DrawCommand(current_.commands[k]);
     SDL_SetRenderTarget(renderer_, viewTarget_);
+    if (target != nullptr) {
+        Frame& painted = target->painted;
+        painted.Clear();
+        for (std::uint32_t k = first; k < first + count; ++k) {
+            const Command& c = current_.commands[k];
+            painted.Push(c.kind, c.texture, c.vertexCount ? current_.VerticesOf(c) : nullptr,
+                         c.vertexCount, c.indexCount ? current_.IndicesOf(c) : nullptr,
+                         c.indexCount);
+        }
+        target->paintedValid = true;
+    }
+}
+
+bool UiRenderer::CopyCanvasTexture(const Command& end) {
+    // The grid is (WORLD_GRID + 1) points a row, rows from the canvas's bottom up; every cell
+    // must be laid (no point behind the camera).
+    const int side = WORLD_GRID + 1;
+    if (end.vertexCount != std::uint32_t(side * side) ||
+        end.indexCount != std::uint32_t((side - 1) * (side - 1) * 6))
+        return false;
+    const SDL_Vertex* v = current_.VerticesOf(end);
+    // Square on: every column at one x, every row at one y, left to right and top down.
+    for (int gy = 0; gy < side; ++gy) {
+        for (int gx = 0; gx < side; ++gx) {
+            const SDL_FPoint p = v[gy * side + gx].position;
+            if (!Near(p.x, v[gx].position.x) || !Near(p.y, v[gy * side].position.y))
+                return false;
+        }
+    }
+    const float x0 = v[0].position.x, x1 = v[side - 1].position.x;
+    const float y0 = v[(side - 1) * side].position.y, y1 = v[0].position.y;
+    int tw = 0, th = 0;
+    SDL_QueryTexture(end.texture, nullptr, nullptr, &tw, &th);
+    if (!(x1 > x0) || !(y1 > y0) || std::fabs((x1 - x0) - float(tw)) > 0.5f ||
+        std::fabs((y1 - y0) - float(th)) > 0.5f)
+        return false;
+    // Where the grid would sample texel 0 at a pixel's centre.
+    const SDL_Rect dst{int(std::floor(x0 + 0.5f)), int(std::floor(y0 + 0.5f)), tw, th};
+    SDL_SetTextureColorMod(end.texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(end.texture, 255);
+    return SDL_RenderCopy(renderer_, end.texture, nullptr, &dst) == 0;
 }
 
 void UiRenderer::LayCanvasTexture(const Command& end) {
     if (end.indexCount == 0)
+        return;
+    if (canvasCache_ && CopyCanvasTexture(end))
         return;
     SDL_RenderGeometry(renderer_, end.texture, current_.VerticesOf(end), int(end.vertexCount),
                        current_.IndicesOf(end), int(end.indexCount));

@@ -96,11 +96,14 @@ protected:
         labels.push_back(&AddLabel(high.gameObject(), {90, -20}, "Pay"));
     }
 
-    // Draws with both renderers and compares the pictures.
-    void DrawBoth(const std::string& what) {
+    // Draws with both renderers and compares the pictures. `repaint`: the whole redraw paints
+    // every canvas afresh, so a canvas picture kept too long by `ui` shows.
+    void DrawBoth(const std::string& what, bool repaint = false) {
         driver.AdvanceFrame();
         ui.Prepare();
         ui.Draw();
+        if (repaint)
+            whole.Invalidate();
         whole.Prepare();
         whole.Draw();
         const RgbaImage a = partTarget.Picture(), b = wholeTarget.Picture();
@@ -239,6 +242,49 @@ TEST_F(PartialRedrawTest, DrawsOnlyAroundWhatMovedAndNothingWhenStill) {
     }
     DrawBoth("a new backdrop colour");
     EXPECT_TRUE(ui.LastDraw().whole);
+}
+
+TEST_F(PartialRedrawTest, AWorldCanvasIsPaintedAgainOnlyWhenWhatIsOnItChanges) {
+    Build();
+    DrawBoth("the first frame", true);
+    EXPECT_EQ(ui.CanvasesPainted(), 1);
+
+    // A pan moves the canvas's finished picture.
+    for (int frame = 0; frame < 12; ++frame) {
+        Transform& t = camera->gameObject().transform();
+        t.localPosition = {t.localPosition.x + 0.0137f, t.localPosition.y, t.localPosition.z};
+        DrawBoth("pan frame " + std::to_string(frame), true);
+        ASSERT_FALSE(HasFatalFailure());
+        EXPECT_EQ(ui.CanvasesPainted(), 0) << "pan frame " << frame;
+    }
+
+    // What is on it changes: painted again, once.
+    Image& green = *pieces[0]->gameObject().GetComponent<Image>();
+    green.color = Color(0.8f, 0.2f, 0.4f, 1.0f);
+    DrawBoth("a colour on the canvas", true);
+    EXPECT_EQ(ui.CanvasesPainted(), 1);
+    DrawBoth("the frame after", true);
+    EXPECT_EQ(ui.CanvasesPainted(), 0);
+
+    // A picture on the canvas gets new pixels under the same texture (a live view): told so,
+    // the renderer paints the canvas again.
+    // Every copy of the ramp (the smaller ones are for drawing it small) turns blue.
+    for (UiRenderer* r : {&ui, &whole}) {
+        for (int level = 0; level < 5; ++level) {
+            SDL_Texture* ramp =
+                r->Sprites().Get("ramp", float(64 >> level), float(32 >> level)).texture;
+            ASSERT_NE(ramp, nullptr);
+            int w = 0, h = 0;
+            SDL_QueryTexture(ramp, nullptr, nullptr, &w, &h);
+            const RgbaImage blue = SdlTest::Solid(w, h, {20, 40, 230, 255});
+            SDL_UpdateTexture(ramp, nullptr, blue.Pixels().data(), w * 4);
+            r->TextureChanged(ramp);
+        }
+    }
+    driver.AdvanceFrame();
+    EXPECT_TRUE(ui.Prepare());
+    DrawBoth("new pixels in a picture", true);
+    EXPECT_EQ(ui.CanvasesPainted(), 1);
 }
 
 }  // namespace
