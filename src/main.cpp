@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
         logFile.clear();
     std::fprintf(stderr, "eurobudget %s (log: %s)\n", EB_VERSION,
                  logFile.empty() ? "console only" : logFile.string().c_str());
+    // The game manager opens the game in the stored language: a language asked for on the
+    // command line becomes that choice, as one made in the settings does.
+    if (o.language)
+        Engine::SettingsStore::Shared().SetString("Language", *o.language);
     if (o.seed)
         Engine::Random::Seed(*o.seed);
     Engine::Culture::SetCurrent(o.culture ? *o.culture : Engine::Culture::NameFromEnvironment());

@@ -6,9 +6,18 @@
 #include <functional>
 #include <map>
 
+#include "localisation/Languages.h"
+
 namespace Launch {
 
 namespace {
+
+std::string LanguageCodes() {
+    std::string codes;
+    for (const auto& language : Corvex::Localisation::GAME_LANGUAGES)
+        codes += (codes.empty() ? "" : " ") + std::string(language.code);
+    return codes;
+}
 
 bool ParseUnsigned(const std::string& text, std::uint32_t& out) {
     if (text.empty())
@@ -122,6 +131,14 @@ const std::map<std::string, ValueSetter>& Values() {
              o.culture = v;
              return {};
          }},
+        {"--language",
+         [](LaunchOptions& o, const std::string& v) -> std::string {
+             if (!Corvex::Localisation::FindGameLanguage(v))
+                 return fmt::format("--language needs one of the game's languages ({0}), not {1}",
+                                    LanguageCodes(), Quoted(v));
+             o.language = v;
+             return {};
+         }},
         {"--rest-host",
          [](LaunchOptions& o, const std::string& v) -> std::string {
              if (v.rfind("http://", 0) != 0 && v.rfind("https://", 0) != 0)
@@ -214,6 +231,27 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     return result;
 }
 
+namespace {
+
+// The codes with their languages' own names, a few to a line.
+std::string LanguageHelp() {
+    std::string out;
+    int onLine = 0;
+    for (const auto& language : Corvex::Localisation::GAME_LANGUAGES) {
+        if (onLine == 5) {
+            out += ",\n                         ";
+            onLine = 0;
+        } else if (!out.empty()) {
+            out += ", ";
+        }
+        out += fmt::format("{0} {1}", language.code, language.nativeName);
+        ++onLine;
+    }
+    return out;
+}
+
+}  // namespace
+
 std::string HelpText() {
     return R"(Usage: eurobudget [options]
 
@@ -226,6 +264,9 @@ Options:
   --data-dir DIR         keep saves and settings in DIR
   --seed S               make the run reproducible (random numbers from seed S)
   --culture NAME         show numbers as this culture writes them (e.g. de-DE)
+  --language CODE        play in this language (remembered, like a choice in Settings):
+                         )" +
+           LanguageHelp() + R"(
   --online               play against the backend instead of offline
   --rest-host URL        address of the backend (http:// or https://)
   --log-file FILE        write the full log to FILE (default: eurobudget.log in the

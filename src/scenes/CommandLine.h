@@ -17,6 +17,7 @@ struct LaunchOptions {
     std::optional<std::filesystem::path> dataDir;
     std::optional<std::uint32_t> seed;
     std::optional<std::string> culture;
+    std::optional<std::string> language;  // a code of the game's languages
     // The log file; none given: eurobudget.log in the data folder.
     std::optional<std::filesystem::path> logFile;
     // Information lines on the console too, not only warnings and errors.

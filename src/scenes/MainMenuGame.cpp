@@ -7,6 +7,7 @@
 #include "localisation/LocalisedText.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainMenuSettings.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/SceneLoadButton.h"
 #include "signin/LoginScreen.h"
@@ -47,6 +48,10 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     auto& reporter = root.AddComponent<GameLayoutReporter>();
     reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
                         &play.rect.gameObject(), &achievements.rect.gameObject()};
+
+    // The settings: a corner button and the panel it opens, with the language choice first.
+    SettingsPanel& settings = BuildSettingsPanel(root, assets);
+    AddLanguageChoice(settings);
 
     // The achievements view opens over everything and closes with its own button.
     auto& view = Achievements::BuildAchievementsView(

@@ -95,7 +95,22 @@ INSTANTIATE_TEST_SUITE_P(
                     BadCase{{"--culture", "12-DE"}, "--culture needs a culture name"},
                     BadCase{{"--culture", "de-DE-abcdefghi"}, "--culture needs a culture name"},
                     BadCase{{"--culture", std::string(100000, 'x')}, "--culture needs a culture"},
-                    BadCase{{"--culture", "de\n[error] forged"}, "not \"de?[error] forged\""}));
+                    BadCase{{"--culture", "de\n[error] forged"}, "not \"de?[error] forged\""},
+                    BadCase{{"--language", "xx"}, "--language needs one of the game's languages"},
+                    BadCase{{"--language", "FR"}, "(en de fr nl it es pt el fi sv et lv lt sk"},
+                    BadCase{{"--language", "../de"}, "not \"../de\""},
+                    BadCase{{"--language"}, "--language needs a value"}));
+
+TEST(CommandLine, LanguageTakesTheCodesOfTheGamesLanguages) {
+    for (const char* code : {"en", "de", "fr", "el", "bg", "mt", "ga"}) {
+        const auto r = ParseCommandLine({"--language", code});
+        ASSERT_TRUE(r.Ok()) << code << ": " << r.error;
+        EXPECT_EQ(r.options.language, std::optional<std::string>(code));
+    }
+    const std::string help = Launch::HelpText();
+    for (const char* named : {"fr Français", "el Ελληνικά", "bg Български", "ga Gaeilge"})
+        EXPECT_NE(help.find(named), std::string::npos) << named;
+}
 
 TEST(CommandLine, CultureNamesAsSystemsWriteThemAreTaken) {
     for (const char* name : {"de", "de-DE", "fr_FR", "sr_Latn_RS", "en-US-POSIX", "ast-ES"}) {
@@ -108,9 +123,10 @@ TEST(CommandLine, CultureNamesAsSystemsWriteThemAreTaken) {
 
 TEST(CommandLine, HelpNamesEveryOption) {
     const std::string help = Launch::HelpText();
-    for (const char* option : {"--help", "--version", "--scene", "--data-dir", "--seed",
-                               "--culture", "--online", "--rest-host", "--log-file", "--headless",
-                               "--frames", "--screenshot", "--window", "--fullscreen", "--verbose"}) {
+    for (const char* option :
+         {"--help", "--version", "--scene", "--data-dir", "--seed", "--culture", "--language",
+          "--online", "--rest-host", "--log-file", "--headless", "--frames", "--screenshot",
+          "--window", "--fullscreen", "--verbose"}) {
         EXPECT_NE(help.find(option), std::string::npos) << option;
     }
 }
