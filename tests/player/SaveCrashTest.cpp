@@ -80,9 +80,8 @@ TEST(SaveTemporariesTest, AWriteRemovesOnlyStaleTemporariesOfTheSave) {
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "player/LocalSaveStorage.h"
+#include "support/ChildProcess.h"
 #include "support/TempDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -90,88 +89,18 @@ namespace fs = std::filesystem;
 using Engine::LogLevel;
 
 // The writer as a child process whose standard output comes back through a pipe.
-class WriterProcess {
+class WriterProcess : public TestSupport::ChildProcess {
 public:
-    WriterProcess(const fs::path& dataDir, const fs::path& errorLog, long maxWrites = 0) {
-        int fds[2];
-        if (::pipe2(fds, O_CLOEXEC) != 0)
-            throw std::runtime_error("pipe2 failed");
-        out_ = fds[0];
+    WriterProcess(const fs::path& dataDir, const fs::path& errorLog, long maxWrites = 0)
+        : ChildProcess(Arguments(dataDir, maxWrites), errorLog) {}
+
+private:
+    static std::vector<std::string> Arguments(const fs::path& dataDir, long maxWrites) {
         std::vector<std::string> args{EB_SAVE_WRITER_BINARY, dataDir.string()};
         if (maxWrites > 0)
             args.push_back(std::to_string(maxWrites));
-        std::vector<char*> argv;
-        for (auto& arg : args) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorLog.c_str(),
-                                         O_WRONLY | O_CREAT | O_APPEND, 0600);
-        const int result = posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ);
-        posix_spawn_file_actions_destroy(&actions);
-        ::close(fds[1]);
-        if (result != 0) {
-            ::close(out_);
-            throw std::runtime_error(std::string("cannot start ") + EB_SAVE_WRITER_BINARY);
-        }
+        return args;
     }
-    ~WriterProcess() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-        ::close(out_);
-    }
-    WriterProcess(const WriterProcess&) = delete;
-    WriterProcess& operator=(const WriterProcess&) = delete;
-
-    // The next whole line of output; none at the end of the output or when `limit` passes
-    // (a guard against a hung writer, not a measure of anything).
-    std::optional<std::string> NextLine(
-        std::chrono::milliseconds limit = std::chrono::seconds(20)) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        for (;;) {
-            const auto end = buffer_.find('\n');
-            if (end != std::string::npos) {
-                std::string line = buffer_.substr(0, end);
-                buffer_.erase(0, end + 1);
-                return line;
-            }
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                deadline - std::chrono::steady_clock::now());
-            if (left.count() <= 0)
-                return std::nullopt;
-            pollfd wait{out_, POLLIN, 0};
-            if (::poll(&wait, 1, static_cast<int>(left.count())) <= 0)
-                continue;
-            char chunk[4096];
-            const ssize_t n = ::read(out_, chunk, sizeof chunk);
-            if (n == 0)
-                return std::nullopt;
-            if (n > 0)
-                buffer_.append(chunk, static_cast<std::size_t>(n));
-        }
-    }
-
-    // SIGKILL, then the wait status.
-    int Kill() {
-        ::kill(pid_, SIGKILL);
-        return Wait();
-    }
-    int Wait() {
-        int status = 0;
-        ::waitpid(pid_, &status, 0);
-        pid_ = -1;
-        return status;
-    }
-
-private:
-    pid_t pid_ = -1;
-    int out_ = -1;
-    std::string buffer_;
 };
 
 // "wrote N" -> N.

@@ -41,7 +41,7 @@ std::vector<PointF> NoteCorners(float halfW, float halfH) {
     const float c = std::cos(kNoteAngle), s = std::sin(kNoteAngle);
     std::vector<PointF> corners;
     for (const auto& [x, y] : {std::pair{-halfW, -halfH}, std::pair{halfW, -halfH},
-                              std::pair{halfW, halfH}, std::pair{-halfW, halfH}})
+                               std::pair{halfW, halfH}, std::pair{-halfW, halfH}})
         corners.push_back({kNoteCentre.x + x * c - y * s, kNoteCentre.y + x * s + y * c});
     return corners;
 }
@@ -92,9 +92,10 @@ Engine::RgbaImage Draw(int size) {
     const float k = float(size) / kUnits;
     const Engine::RectF tile{kTileInset * k, kTileInset * k, (kUnits - 2 * kTileInset) * k,
                              (kUnits - 2 * kTileInset) * k};
-    painter.FillRoundedRect(tile, kTileRadius * k,
-                            Engine::Fill::Linear({0, tile.y}, {0, tile.y + tile.h},
-                                                {{0, Colour(kTileTop)}, {1, Colour(kTileBottom)}}));
+    painter.FillRoundedRect(
+        tile, kTileRadius * k,
+        Engine::Fill::Linear({0, tile.y}, {0, tile.y + tile.h},
+                             {{0, Colour(kTileTop)}, {1, Colour(kTileBottom)}}));
     painter.FillPolygon(Scaled(NoteCorners(kNoteHalfW, kNoteHalfH), k), Colour(kNoteEdge));
     painter.FillPolygon(Scaled(NoteCorners(kNoteHalfW - 10, kNoteHalfH - 10), k), Colour(kNote));
     painter.FillCircle({kCoin.x * k, kCoin.y * k}, kCoinRadius * k, Colour(kRim));
