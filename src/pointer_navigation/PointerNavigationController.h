@@ -60,6 +60,10 @@ public:
     // Switches the class-wide state back off (a fresh start in tests).
     static void ResetClassState() { isEnabled = false; }
 
+    // One step as an arrow key gives it: scan, filter, select, move the pointer. Nothing
+    // while the navigation is off.
+    void Navigate(PointerNavigationDirection direction);
+
 protected:
     void Awake() override;
     void Start() override;
@@ -71,7 +75,6 @@ private:
     void TryToggleNavigation();
     void ActivateNavigation();
     void DeactivateNavigation();
-    void Navigate(PointerNavigationDirection direction);
     void InteractWithCurrentTarget();
 
     void ResolveMissingReferences();

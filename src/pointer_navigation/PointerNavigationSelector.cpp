@@ -18,6 +18,11 @@ using Debug = PointerNavigationDebug;
 namespace {
 constexpr float LARGEST = std::numeric_limits<float>::max();
 constexpr std::int32_t LARGEST_ID = std::numeric_limits<std::int32_t>::max();
+
+// The screen centre as the filter measured it in this step, else as it is now.
+Vector2 CenterOf(const PointerNavigationTarget& target) {
+    return target.measured ? target.measured->center : target.GetScreenCenter();
+}
 }  // namespace
 
 PointerNavigationSelectionResult PointerNavigationSelector::Select(
@@ -121,6 +126,11 @@ PointerNavigationDirection PointerNavigationSelector::RotateDirection(
 
 PointerNavigationSelector::PerpendicularSpan PointerNavigationSelector::GetPerpendicularSpan(
     const PointerNavigationTarget& target, PointerNavigationDirection direction) {
+    if (target.measured) {
+        const auto& m = *target.measured;
+        return IsHorizontal(direction) ? PerpendicularSpan{m.min.y, m.max.y}
+                                       : PerpendicularSpan{m.min.x, m.max.x};
+    }
     PerpendicularSpan span{LARGEST, -LARGEST};
     const RectTransform* rect = target.RectTransform();
     if (rect == nullptr)
@@ -139,7 +149,7 @@ PointerNavigationSelector::PerpendicularSpan PointerNavigationSelector::GetPerpe
 Vector2 PointerNavigationSelector::GetCurrentCenter(
     const PointerNavigationSelectionRequest& request) {
     if (request.HasCurrentTarget)
-        return request.CurrentTarget.GetScreenCenter();
+        return CenterOf(request.CurrentTarget);
     return {static_cast<float>(Screen::Width()) * 0.5f,
             static_cast<float>(Screen::Height()) * 0.5f};
 }
@@ -147,14 +157,14 @@ Vector2 PointerNavigationSelector::GetCurrentCenter(
 const PointerNavigationTarget* PointerNavigationSelector::SelectDirectionalTarget(
     const PointerNavigationSelectionRequest& request) {
     const PointerNavigationDirection direction = request.Direction;
-    const Vector2 c = request.CurrentTarget.GetScreenCenter();
+    const Vector2 c = CenterOf(request.CurrentTarget);
     const PerpendicularSpan current = GetPerpendicularSpan(request.CurrentTarget, direction);
     DirectionalScore best{LARGEST, LARGEST, LARGEST, LARGEST_ID};
     const PointerNavigationTarget* bestTarget = nullptr;
     for (const PointerNavigationTarget& candidate : *request.Targets) {
         if (candidate.Matches(request.CurrentTarget))
             continue;
-        const Vector2 p = candidate.GetScreenCenter();
+        const Vector2 p = CenterOf(candidate);
         const Vector2 delta = p - c;
         if (!IsInDirection(delta, direction)) {
             if (Debug::Enabled)
@@ -194,7 +204,7 @@ const PointerNavigationTarget* PointerNavigationSelector::SelectWrappedTarget(
     for (const PointerNavigationTarget& candidate : *request.Targets) {
         if (skipCurrent && candidate.Matches(request.CurrentTarget))
             continue;
-        const float v = GetEdgeValue(candidate.GetScreenCenter(), direction);
+        const float v = GetEdgeValue(CenterOf(candidate), direction);
         if (IsBetterEdgeValue(v, edge, direction))
             edge = v;
     }
@@ -206,7 +216,7 @@ const PointerNavigationTarget* PointerNavigationSelector::SelectWrappedTarget(
     for (const PointerNavigationTarget& candidate : *request.Targets) {
         if (skipCurrent && candidate.Matches(request.CurrentTarget))
             continue;
-        const Vector2 p = candidate.GetScreenCenter();
+        const Vector2 p = CenterOf(candidate);
         const float v = GetEdgeValue(p, direction);
         if (std::fabs(v - edge) > EdgeComparisonTolerance) {
             if (Debug::Enabled)

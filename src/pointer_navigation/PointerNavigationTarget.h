@@ -9,6 +9,7 @@
 // is enabled (PointerNavigationTargets). Anything under an object carrying
 // PointerNavigationExcluded is left out.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "engine/math/Vector.h"
@@ -69,6 +70,16 @@ struct PointerNavigationTarget {
     Engine::Ref<Engine::UI::RectTransform> rectTransform;
     Engine::Ref<Engine::Object> identity;
     Engine::Ref<Engine::UI::Canvas> canvas;
+
+    // Where the target stood on the screen when the visibility filter passed it: its screen
+    // centre and the bounds of its four projected corners. A navigation step reads these
+    // instead of placing every element again; the screen does not change within a step.
+    struct ScreenGeometry {
+        Engine::Vector2 center;
+        Engine::Vector2 min;
+        Engine::Vector2 max;
+    };
+    std::optional<ScreenGeometry> measured;
 
     PointerNavigationTarget() = default;
     PointerNavigationTarget(Engine::UI::RectTransform* rectTransform, Engine::Object* identity,

@@ -6,6 +6,7 @@
 
 #include "engine/scene/Device.h"
 #include "engine/scene/Input.h"
+#include "engine/scene/SceneObject.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/RectTransform.h"
@@ -24,12 +25,34 @@ PointerNavigationVisibilityFilter::PointerNavigationVisibilityFilter(
 }
 
 void PointerNavigationVisibilityFilter::Filter(std::vector<PointerNavigationTarget>& targets) {
+    snapshot.Build();
+    useSnapshot = true;
+    keep.assign(targets.size(), 1);
+    // Last to first, as removals are logged; the survivors are then closed up in one pass.
     for (int i = static_cast<int>(targets.size()) - 1; i >= 0; --i) {
-        if (IsVisible(targets[static_cast<size_t>(i)]))
+        PointerNavigationTarget& target = targets[static_cast<size_t>(i)];
+        if (IsVisible(target)) {
+            Vector2 low = screenCorners[0], high = screenCorners[0];
+            for (const Vector2& c : screenCorners) {
+                low = {std::fmin(low.x, c.x), std::fmin(low.y, c.y)};
+                high = {std::fmax(high.x, c.x), std::fmax(high.y, c.y)};
+            }
+            target.measured = PointerNavigationTarget::ScreenGeometry{screenCentre, low, high};
             continue;
-        LogRemoval(targets[static_cast<size_t>(i)]);
-        targets.erase(targets.begin() + i);
+        }
+        keep[static_cast<size_t>(i)] = 0;
+        LogRemoval(target);
     }
+    size_t kept = 0;
+    for (size_t i = 0; i < targets.size(); ++i) {
+        if (!keep[i])
+            continue;
+        if (kept != i)
+            targets[kept] = std::move(targets[i]);
+        ++kept;
+    }
+    targets.resize(kept);
+    useSnapshot = false;
 }
 
 bool PointerNavigationVisibilityFilter::IsVisible(const PointerNavigationTarget& target) {
@@ -57,10 +80,22 @@ bool PointerNavigationVisibilityFilter::IsVisible(const PointerNavigationTarget&
 
 bool PointerNavigationVisibilityFilter::HasScreenExtent(const PointerNavigationTarget& target) {
     Camera* camera = PointerNavigationCanvasUtility::GetEventCamera(target.Canvas());
-    target.RectTransform()->GetWorldCorners(corners);
+    // One placement of the element for its corners and its centre alike.
+    const RectTransform& rect = *target.RectTransform();
+    const Rect local = rect.GetRect();
+    const Matrix4x4 toWorld = rect.gameObject().transform().LocalToWorldMatrix();
+    const Vector3 localCorners[CornerCount] = {{local.XMin(), local.YMin(), 0.0f},
+                                               {local.XMin(), local.YMax(), 0.0f},
+                                               {local.XMax(), local.YMax(), 0.0f},
+                                               {local.XMax(), local.YMin(), 0.0f}};
+    for (int i = 0; i < CornerCount; ++i)
+        corners[size_t(i)] = toWorld.MultiplyPoint3x4(localCorners[i]);
+    screenCentre = RectTransformUtility::WorldToScreenPoint(
+        camera, toWorld.MultiplyPoint3x4({local.Center().x, local.Center().y, 0.0f}));
     Vector2 low{0.0f, 0.0f}, high{0.0f, 0.0f};
     for (int i = 0; i < CornerCount; ++i) {
         const Vector2 s = RectTransformUtility::WorldToScreenPoint(camera, corners[size_t(i)]);
+        screenCorners[size_t(i)] = s;
         low = i == 0 ? s : Vector2{std::fmin(low.x, s.x), std::fmin(low.y, s.y)};
         high = i == 0 ? s : Vector2{std::fmax(high.x, s.x), std::fmax(high.y, s.y)};
     }
@@ -71,7 +106,7 @@ bool PointerNavigationVisibilityFilter::HasScreenExtent(const PointerNavigationT
 int PointerNavigationVisibilityFilter::CountVisibleCorners(const PointerNavigationTarget& target) {
     Camera* camera = PointerNavigationCanvasUtility::GetEventCamera(target.Canvas());
     cornerDetail.clear();
-    target.RectTransform()->GetWorldCorners(corners);
+    // The corners were taken by HasScreenExtent just before.
     Vector3 centre{};
     for (const Vector3& c : corners) centre = centre + c;
     centre = centre * (1.0f / static_cast<float>(CornerCount));
@@ -92,14 +127,16 @@ int PointerNavigationVisibilityFilter::CountVisibleCorners(const PointerNavigati
 
 bool PointerNavigationVisibilityFilter::IsTopRaycastTarget(const PointerNavigationTarget& target,
                                                            Vector2 screenPosition) {
-    pointerEventData.position = screenPosition;
-    raycastResults.clear();
-    eventSystem->RaycastAll(pointerEventData, raycastResults);
-    if (raycastResults.empty()) {
-        lastTopHitName = "nothing";
-        return false;
+    const SceneObject* hit = nullptr;
+    if (useSnapshot) {
+        hit = snapshot.Topmost(screenPosition);
+    } else {
+        pointerEventData.position = screenPosition;
+        raycastResults.clear();
+        eventSystem->RaycastAll(pointerEventData, raycastResults);
+        if (!raycastResults.empty())
+            hit = raycastResults.front().gameObject.Get();
     }
-    const SceneObject* hit = raycastResults.front().gameObject.Get();
     if (hit == nullptr) {
         lastTopHitName = "nothing";
         return false;

@@ -8,13 +8,16 @@
 // no target either, though all four samples fall on the one point where it still is. With the
 // step log on, each removal is logged with its reason.
 //
-// The buffers are made once and reused: one filter serves one caller at a time.
+// The buffers are made once and reused: one filter serves one caller at a time. A whole
+// Filter pass answers its topmost questions from one snapshot of the screen (the same answers
+// as the event system's raycast, without a walk of every canvas per sample).
 #include <array>
 #include <string>
 #include <vector>
 
 #include "engine/math/Vector.h"
 #include "engine/ui/EventData.h"
+#include "engine/ui/RaycastSnapshot.h"
 #include "pointer_navigation/PointerNavigationTarget.h"
 
 namespace Engine::UI {
@@ -53,6 +56,8 @@ public:
 
 private:
     int CountVisibleCorners(const PointerNavigationTarget& target);
+    // Projects the element's corners (into `corners` and `screenCorners`); true when they
+    // span at least MinimumScreenExtent both ways.
     bool HasScreenExtent(const PointerNavigationTarget& target);
     bool IsTopRaycastTarget(const PointerNavigationTarget& target, Engine::Vector2 screenPosition);
     static bool IsInsideScreen(Engine::Vector2 screenPosition);
@@ -64,9 +69,15 @@ private:
     Engine::UI::PointerEventData pointerEventData;
     std::vector<Engine::UI::RaycastResult> raycastResults;
     std::array<Engine::Vector3, CornerCount> corners{};
+    std::array<Engine::Vector2, CornerCount> screenCorners{};
+    Engine::Vector2 screenCentre;
+    std::vector<char> keep;
     std::string cornerDetail;
     std::string rejectionReason;
     std::string lastTopHitName;
+    // A whole pass asks the same screen many times: one snapshot of it answers them all.
+    Engine::UI::RaycastSnapshot snapshot;
+    bool useSnapshot = false;
 };
 
 }  // namespace Valdrin::PointerNavigation
