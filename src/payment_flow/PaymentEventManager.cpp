@@ -253,6 +253,11 @@ void PaymentEventManager::Close() {
     phase = Phase::Idle;
 }
 
+void PaymentEventManager::SettleBeforeLeaving() {
+    if (phase == Phase::Settled)
+        Close();
+}
+
 std::function<void()> PaymentEventManager::CloseAction() {
     Engine::Ref<PaymentEventManager> self(this);
     return [self] {

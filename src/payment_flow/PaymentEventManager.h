@@ -65,6 +65,12 @@ public:
     // The cost fixed for the payment under way, in cents.
     std::int32_t CostInCents() const { return costInCents; }
     Phase CurrentPhase() const { return phase; }
+
+    // The game is being left (its pause menu's Main menu or Quit). A payment that was paid,
+    // or found unaffordable, is closed as its "Continue" would: booked, the wallet taken as
+    // the cash, saved. One still open is only dropped: the player's cash was never changed
+    // by it, and the last save stays as it is.
+    void SettleBeforeLeaving();
     bool IsBusy() const { return phase != Phase::Idle; }
 
     // A cost spread by up to ±RANDOM_COST_RANGE at random and brought down to a multiple of

@@ -9,6 +9,7 @@
 #include "scenes/GameDesk.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/OffstagePanel.h"
+#include "scenes/PauseMenu.h"
 #include "scenes/PlaceView.h"
 #include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
@@ -72,7 +73,6 @@ SceneObject& CameraPlace(SceneObject& parent, const char* name, Vector3 canvasCe
 
 void BuildGameScene(Scene& scene, GameAssets& assets,
                     const std::optional<Corvex::Settings::AppSettings>& settings) {
-    (void)assets;
     EnsureRunObjects(scene, settings);
     scene.CreateObject("MoneyManager").AddComponent<Money::MoneyManagerComponent>();
 
@@ -137,9 +137,12 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
 
+    PauseMenu& pause = BuildPauseMenu(scene, assets);
+
     // Where to press, for tools that drive the game with a real mouse.
     auto& reporter = popupCanvas.gameObject().AddComponent<GameLayoutReporter>();
     reporter.watched = {&door.payButton->gameObject(), &door.cash.dropZone->gameObject(),
+                        pause.pauseButton.Get(),
                         wall.gameObject().Find("MainMenuButton"),
                         desk.gameObject().Find("OrderButton")};
 }

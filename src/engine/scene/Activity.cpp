@@ -28,7 +28,7 @@ WorldActivity World::Activity() {
             a.nextTimerIn = in;
     };
     for (const auto& e : w.realTimed)
-        if (Waiting(e))
+        if (Waiting(e) && !w.realTimersHeld)
             earliest(e.at - w.realTime);
     const double scale = w.timeScale;
     if (scale > 0.0) {

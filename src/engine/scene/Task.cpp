@@ -189,6 +189,9 @@ void RunFrameResumes() {
     auto& w = State();
     RunList(w.nextFrame, [](const TimedEntry&) { return true; });
     RunList(w.gameTimed, [&](const TimedEntry& e) { return w.gameTime + TIME_TOLERANCE >= e.at; });
+    if (w.realTimersHeld) {
+        for (auto& e : w.realTimed) e.at += w.unscaledDeltaTime;
+    }
     RunList(w.realTimed, [&](const TimedEntry& e) { return w.realTime + TIME_TOLERANCE >= e.at; });
     RunList(w.until, [](const TimedEntry& e) {
         try {

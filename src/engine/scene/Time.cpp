@@ -28,5 +28,11 @@ float TimeScale() {
 void SetTimeScale(float scale) {
     Detail::State().timeScale = scale > 0.0f ? scale : 0.0f;
 }
+void HoldRealTimers(bool held) {
+    Detail::State().realTimersHeld = held;
+}
+bool RealTimersHeld() {
+    return Detail::State().realTimersHeld;
+}
 
 }  // namespace Engine::Time

@@ -14,5 +14,10 @@ double UnscaledTime();          // real seconds since start (sum of UnscaledDelt
 double RealtimeSinceStartup();  // real seconds since start; same clock as UnscaledTime
 float TimeScale();
 void SetTimeScale(float scale);  // negative values count as 0
+// While held, waits on real milliseconds do not run down: each frame moves their deadlines on
+// by the frame's real time. With a time scale of 0 this stands the game still (a pause) while
+// the frame loop, input and unscaled animations go on.
+void HoldRealTimers(bool held);
+bool RealTimersHeld();
 
 }  // namespace Engine::Time

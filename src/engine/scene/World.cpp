@@ -155,6 +155,7 @@ void World::Reset() {
     w.gameTime = 0.0;
     w.realTime = 0.0;
     w.timeScale = 1.0f;
+    w.realTimersHeld = false;
     w.inFrame = false;
     w.inEndOfFrame = false;
     w.inputPhase.RemoveAllListeners();

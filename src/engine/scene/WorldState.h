@@ -57,6 +57,7 @@ struct WorldState {
     double gameTime = 0.0;
     double realTime = 0.0;
     float timeScale = 1.0f;
+    bool realTimersHeld = false;
     bool inFrame = false;
     bool inEndOfFrame = false;
 

@@ -114,6 +114,26 @@ TEST_F(TaskTest, PausedTimeHoldsGameWaitsButNotRealWaits) {
     EXPECT_FALSE(game);
 }
 
+TEST_F(TaskTest, HeldRealTimersStandStillAndRunOnWhereTheyWereWhenLetGo) {
+    std::int64_t resumedAt = 0;
+    auto t = [](std::int64_t* at) -> Task<> {
+        co_await WaitForRealMilliseconds(1000);
+        *at = Time::FrameCount();
+    };
+    Tasks::Start(t(&resumedAt));
+    driver.AdvanceFrames(30);  // half way
+    Time::HoldRealTimers(true);
+    EXPECT_TRUE(Time::RealTimersHeld());
+    driver.AdvanceSeconds(10.0);
+    EXPECT_EQ(resumedAt, 0);
+    EXPECT_FALSE(World::Activity().nextTimerIn.has_value());
+    Time::HoldRealTimers(false);
+    driver.AdvanceFrames(29);
+    EXPECT_EQ(resumedAt, 0);
+    driver.AdvanceFrame();
+    EXPECT_EQ(resumedAt, 30 + 600 + 30);
+}
+
 TEST_F(TaskTest, SixThousandRealMillisecondsTakeExactly360Frames) {
     std::int64_t resumedAt = 0;
     auto t = [](std::int64_t* at) -> Task<> {

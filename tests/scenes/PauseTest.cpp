@@ -1,0 +1,120 @@
+// The pause, at any moment of the game: during a payment, while the pay button is still
+// waiting to come up, and with a result popup up; and leaving from it with the save kept
+// consistent.
+#include "GameFixture.h"
+#include "engine/scene/Input.h"
+#include "engine/scene/Time.h"
+#include "money/MoneyBreakdownExtensions.h"
+#include "player/LocalSaveStorage.h"
+#include "player/Player.h"
+#include "popup/PopupManager.h"
+
+namespace GameTest {
+namespace {
+
+using Engine::UI::UiDriver;
+using Phase = PaymentEvents::PaymentEventManager::Phase;
+
+class Pause : public GameScene {
+protected:
+    void BeginFirstMonth() {
+        StartNewGame();
+        ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+        PressLarge(true);
+        ASSERT_FALSE(WaitForLargePopup().empty());
+    }
+    static bool MenuShown() { return UiDriver::IsActiveInHierarchy("PauseMenu"); }
+    static int SavedCash() {
+        const auto save = LocalSaveStorage::Load();
+        return save ? Money::MoneyBreakdownExtensions::FromJson(save->SerializableMoneyBreakdown)
+                          .TotalValueInCents()
+                    : -1;
+    }
+};
+
+TEST_F(Pause, EscapeDuringAPaymentStandsItStillAndResumeGoesOnFromThere) {
+    BeginFirstMonth();
+    StartEventAndWaitForPay();
+    const int cost = Payments().CostInCents();
+    Money::MoneyPiece* first = Wallet().MoneyInWallet().front().Get();
+    ASSERT_NE(first, nullptr);
+    DragToZone(*first);
+    const int inZone = Zone().GetTotalValueInCents();
+
+    ui.PressKey(Engine::Key::Escape);
+    ASSERT_TRUE(MenuShown());
+    EXPECT_FALSE(UiDriver::IsActiveInHierarchy("PauseButton"));
+    EXPECT_EQ(Engine::Time::TimeScale(), 0.0f);
+    // Nothing under the menu takes a press: the pay button is covered.
+    const auto pay = UiDriver::ScreenCenter(Payments().payButton->gameObject());
+    ASSERT_TRUE(pay.has_value());
+    EXPECT_EQ(UiDriver::TopmostAt(*pay)->Name(), "PauseMenu");
+    driver.AdvanceSeconds(20.0);
+    EXPECT_EQ(Payments().CurrentPhase(), Phase::Open);
+    EXPECT_EQ(Zone().GetTotalValueInCents(), inZone);
+
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+    EXPECT_FALSE(MenuShown());
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_EQ(Zone().GetTotalValueInCents(), inZone);
+    PayAtLeast(cost);
+    PressPay();
+    EXPECT_EQ(WaitForLargePopup(), Popup::PopupManager::GetPerfectPaymentInfo().Title);
+}
+
+TEST_F(Pause, ThePayButtonsWaitStandsStillToo) {
+    BeginFirstMonth();
+    PressLarge(false);  // "Start"
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [this] { return Wallet().GetBreakdown().TotalValueInCents() > 0; }, 64 * 30));
+    ASSERT_EQ(Payments().CurrentPhase(), Phase::Presenting);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(MenuShown());
+    driver.AdvanceSeconds(30.0);
+    EXPECT_EQ(Payments().CurrentPhase(), Phase::Presenting);
+    ui.PressKey(Engine::Key::Escape);  // Escape resumes as well
+    EXPECT_FALSE(MenuShown());
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [this] { return Payments().CurrentPhase() == Phase::Open; }, 64 * 7));
+}
+
+TEST_F(Pause, MainMenuFromThePauseBooksAPaidPaymentAndSavesIt) {
+    BeginFirstMonth();
+    StartEventAndWaitForPay();
+    const int cost = Payments().CostInCents();
+    const int before = Cash();
+    PayAtLeast(cost);
+    PressPay();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetPerfectPaymentInfo().Title);
+    // The result popup is up; the player leaves without pressing "Continue".
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("PauseMainMenuButton"));
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [] { return UiDriver::IsActiveInHierarchy("ContinueButton"); }, 64 * 20));
+    EXPECT_EQ(Engine::Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(Engine::Time::RealTimersHeld());
+    EXPECT_EQ(Cash(), before - cost);
+    EXPECT_EQ(SavedCash(), before - cost);
+    const auto save = LocalSaveStorage::Load();
+    ASSERT_TRUE(save && save->MonthEconomics);
+    EXPECT_EQ(save->MonthEconomics->AmountSpentInCents(), cost);
+}
+
+TEST_F(Pause, MainMenuDuringAnOpenPaymentKeepsTheCashTheZoneHeld) {
+    BeginFirstMonth();
+    StartEventAndWaitForPay();
+    const int before = Cash();
+    Money::MoneyPiece* first = Wallet().MoneyInWallet().front().Get();
+    ASSERT_NE(first, nullptr);
+    DragToZone(*first);
+    ui.PressKey(Engine::Key::Escape);
+    ASSERT_TRUE(ui.Click("PauseMainMenuButton"));
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [] { return UiDriver::IsActiveInHierarchy("ContinueButton"); }, 64 * 20));
+    // Nothing was paid: the cash is whole, and the game continues before this event.
+    EXPECT_EQ(Cash(), before);
+    EXPECT_EQ(Player::LastMonthEconomics.AmountSpentInCents(), 0);
+}
+
+}  // namespace
+}  // namespace GameTest
