@@ -7,6 +7,7 @@
 #include "localisation/LocalisedText.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/GameScene.h"
+#include "scenes/MainMenuNewGame.h"
 #include "scenes/MainMenuSettings.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/SceneLoadButton.h"
@@ -45,6 +46,7 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
 
     // The start screen covers the menu until the player has chosen how to start.
     const SignIn::LoginScreen login = SignIn::BuildLoginScreen(root, &menuPanel);
+    BuildNewGameQuestion(root, *login.manager, assets);
     auto& reporter = root.AddComponent<GameLayoutReporter>();
     reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
                         &play.rect.gameObject(), &achievements.rect.gameObject()};

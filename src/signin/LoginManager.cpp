@@ -39,7 +39,7 @@ void LoginManager::OpenOfflineStartScreen() {
     });
     ConfigureButton(newGameButton.Get(), [self] {
         if (self)
-            self->StartNewOfflineGame();
+            self->RequestNewOfflineGame();
     });
 }
 
@@ -61,6 +61,18 @@ void LoginManager::ContinueOfflineGame() {
     SaveManager::Save = save;
     Player::LoadSave(save);
     OpenMainMenu();
+}
+
+void LoginManager::RequestNewOfflineGame() {
+    if (!confirmNewGame || !LocalSaveStorage::SaveExists()) {
+        StartNewOfflineGame();
+        return;
+    }
+    Engine::Ref<LoginManager> self(this);
+    confirmNewGame([self] {
+        if (self)
+            self->StartNewOfflineGame();
+    });
 }
 
 void LoginManager::StartNewOfflineGame() {

@@ -50,6 +50,10 @@ public:
     Engine::Ref<Engine::SceneObject> offlineStartPanel;
     Engine::Ref<Engine::UI::Button> continueButton;
     Engine::Ref<Engine::UI::Button> newGameButton;
+    // Asked before New Game deletes an existing save, with the step that starts the new game
+    // once the player has agreed (the question may keep the save instead). Unset: New Game
+    // starts at once.
+    std::function<void(std::function<void()> startNewGame)> confirmNewGame;
 
     // True when the application settings exist and say the game runs offline.
     static bool IsOfflineVersion();
@@ -76,6 +80,8 @@ public:
     static void InitializeOfflinePlayer();
     // Takes up the offline save; without a readable one only disables Continue.
     void ContinueOfflineGame();
+    // New Game as pressed: asks first (confirmNewGame) when there is a save to lose.
+    void RequestNewOfflineGame();
     // Deletes the offline save and starts with a fresh player and no current save.
     void StartNewOfflineGame();
     void OpenMainMenu();

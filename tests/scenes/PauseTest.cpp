@@ -2,7 +2,10 @@
 // waiting to come up, and with a result popup up; and leaving from it with the save kept
 // consistent.
 #include "GameFixture.h"
+#include "engine/core/Culture.h"
 #include "engine/scene/Input.h"
+#include "engine/ui/EventSystem.h"
+#include "support/TempDir.h"
 #include "engine/scene/Time.h"
 #include "money/MoneyBreakdownExtensions.h"
 #include "player/LocalSaveStorage.h"
@@ -114,6 +117,60 @@ TEST_F(Pause, MainMenuDuringAnOpenPaymentKeepsTheCashTheZoneHeld) {
     // Nothing was paid: the cash is whole, and the game continues before this event.
     EXPECT_EQ(Cash(), before);
     EXPECT_EQ(Player::LastMonthEconomics.AmountSpentInCents(), 0);
+}
+
+}  // namespace
+}  // namespace GameTest
+
+namespace GameTest {
+namespace {
+
+class NewGameQuestion : public GameScene {};
+
+TEST_F(NewGameQuestion, NamesWhatIsLostAndKeepMyGameKeepsIt) {
+    StartNewGame();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+    PressLarge(true);
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    StartEventAndWaitForPay();
+    PayAtLeast(Payments().CostInCents());
+    PressPay();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetPerfectPaymentInfo().Title);
+    PressLarge(true);  // booked and saved
+    // The first perfect payment's achievement is announced next.
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetPerfectPaymentInfo().Title);
+    PressLarge(true);
+    const std::string saved = TestSupport::ReadFile(LocalSaveStorage::SaveFilePath());
+    const int cash = Cash();
+    LeaveToMainMenu();
+
+    ASSERT_TRUE(ui.Click("NewGameButton"));
+    ASSERT_TRUE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
+    const std::string details = UiDriver::TextOf("NewGameDetails").value_or("");
+    EXPECT_NE(details.find("month 1"), std::string::npos) << details;
+    EXPECT_NE(details.find(Engine::Culture::Current().FormatFixed(cash / 100.0, 2) + " €"),
+              std::string::npos)
+        << details;
+    EXPECT_NE(details.find("1 achievements"), std::string::npos) << details;
+    // The default answer keeps the game: it is the selection, so Return would press it.
+    ASSERT_NE(Engine::UI::EventSystem::Current(), nullptr);
+    EXPECT_EQ(Engine::UI::EventSystem::Current()->CurrentSelectedGameObject()->Name(),
+              "Face");
+    ASSERT_TRUE(ui.Click("KeepGameButton"));
+    EXPECT_FALSE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
+    EXPECT_TRUE(UiDriver::IsActiveInHierarchy("ContinueButton"));
+    EXPECT_EQ(TestSupport::ReadFile(LocalSaveStorage::SaveFilePath()), saved);
+
+    // Escape keeps it too; only the explicit answer deletes it.
+    ASSERT_TRUE(ui.Click("NewGameButton"));
+    ui.PressKey(Engine::Key::Escape);
+    EXPECT_FALSE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
+    EXPECT_TRUE(LocalSaveStorage::SaveExists());
+    ASSERT_TRUE(ui.Click("NewGameButton"));
+    ASSERT_TRUE(ui.Click("StartAnewButton"));
+    EXPECT_FALSE(LocalSaveStorage::SaveExists());
+    EXPECT_TRUE(UiDriver::IsActiveInHierarchy("PlayButton"));
+    EXPECT_TRUE(Player::AchievementNames.empty());
 }
 
 }  // namespace
