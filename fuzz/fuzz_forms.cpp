@@ -2,10 +2,11 @@
 // IsFormContentType), which takes whatever a client posts, and the game's form writer
 // (Engine::FormUrlEncode). Neither may crash or raise. Beyond that:
 // - a form that reads, written again with FormUrlEncode, reads to the same fields;
-// - any bytes as a field value (and as a name) come back unchanged through the writer and the
-//   reader, and the writer's output holds only its safe characters;
+// - any UTF-8 text as a field value (and as a name) comes back unchanged through the writer and
+//   the reader, other bytes are refused by the reader, and the writer's output holds only its
+//   safe characters;
 // - fields cut from the bytes (lines, alternately names and values) come back through the
-//   writer and the reader when their names are distinct.
+//   writer and the reader when their names are distinct and all of them are UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <set>
@@ -13,6 +14,7 @@
 #include <string_view>
 
 #include "FormBody.h"
+#include "Utf8.h"
 #include "engine/http/HttpRequest.h"
 
 namespace {
@@ -55,6 +57,10 @@ void BytesThroughWriterAndReader(std::string_view bytes) {
     Check(OnlyFormCharacters(encoded));
     Check(encoded.find_first_of("=&") == std::string::npos);
     const DevBackend::FormParse parsed = DevBackend::ParseForm("value=" + encoded);
+    if (!DevBackend::IsValidUtf8(bytes)) {
+        Check(!parsed.fields.has_value());
+        return;
+    }
     Check(parsed.fields.has_value() && parsed.fields->size() == 1);
     Check(parsed.fields->at("value") == bytes);
     if (!bytes.empty()) {
@@ -69,6 +75,7 @@ void CutFieldsThroughWriterAndReader(std::string_view bytes) {
     Engine::HttpFields fields;
     std::set<std::string> names;
     bool distinct = true;
+    bool text = true;
     std::string pending;
     bool havePending = false;
     std::size_t start = 0;
@@ -82,6 +89,7 @@ void CutFieldsThroughWriterAndReader(std::string_view bytes) {
             havePending = true;
         } else {
             distinct = names.insert(pending).second && distinct;
+            text = text && DevBackend::IsValidUtf8(pending) && DevBackend::IsValidUtf8(piece);
             fields.emplace_back(pending, piece);
             havePending = false;
         }
@@ -90,6 +98,10 @@ void CutFieldsThroughWriterAndReader(std::string_view bytes) {
     const std::string written = Engine::FormUrlEncode(fields);
     Check(OnlyFormCharacters(written));
     const DevBackend::FormParse parsed = DevBackend::ParseForm(written);
+    if (!text) {
+        Check(!parsed.fields.has_value());
+        return;
+    }
     if (!distinct) {
         return;
     }
