@@ -20,6 +20,7 @@
 #include "payment_events/EventContainer.h"
 #include "payment_events/EventLibrary.h"
 #include "payment_flow/GroceryOrderManager.h"
+#include "scenes/GameAssets.h"
 #include "screen_flow/PanelController.h"
 
 namespace Launch::Desk {
@@ -67,5 +68,8 @@ struct DoorPlace {
     PanelController* optionalPanel = nullptr;
 };
 DoorPlace BuildDoorPlace(Engine::UI::Canvas& canvas);
+
+// The way into the practice room, in a corner of the screen above the popups.
+void BuildPracticeControl(Engine::Scene& scene, GameAssets& assets);
 
 }  // namespace Launch::Desk

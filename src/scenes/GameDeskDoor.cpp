@@ -76,24 +76,11 @@ DoorPlace BuildDoorPlace(Canvas& canvas) {
     Place(trayLabel.rectTransform(), 576.0f, 150.0f, 768.0f, 44.0f);
     trayLabel.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
-    // One object for the whole button, lip included: the payment manager shows and hides
-    // the button's own object.
-    Image& face = AddImage(cash, "PayButton", "", Palette::Button);
-    Place(face.rectTransform(), 1430.0f, 300.0f, 380.0f, 130.0f);
-    Image& lip = AddImage(face.gameObject(), "Lip", "", Palette::ButtonLip);
-    Place(lip.rectTransform(), 0.0f, 118.0f, 380.0f, 12.0f);
-    lip.raycastTarget = false;
-    Text& payLabel = AddText(face.gameObject(), "Label", "Pay", 56, Palette::Text,
-                             TextAnchor::MiddleCenter, true);
-    Place(payLabel.rectTransform(), 0.0f, 0.0f, 380.0f, 118.0f);
-    payLabel.gameObject().AddComponent<LocalisationSimpleTextUI>();
-    Button& payButton = face.gameObject().AddComponent<Button>();
-    payButton.targetGraphic = &face;
-    payButton.colors.highlightedColor = Color(1.1f, 1.1f, 1.1f, 1.0f);
-    payButton.colors.pressedColor = Color(0.82f, 0.82f, 0.82f, 1.0f);
+    // The payment manager shows and hides the button's own object.
+    Button& payButton = AddPayButton(cash, "PayButton", 1430.0f, 300.0f);
     place.payButton = &payButton;
     // Shown only while a payment can be made.
-    face.gameObject().SetActive(false);
+    payButton.gameObject().SetActive(false);
 
     // The cash area rises from below; the cards come down from above.
     place.cashPanel = &SlidingPanel(cash, {0.0f, -1100.0f});

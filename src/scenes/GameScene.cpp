@@ -136,6 +136,7 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
+    Desk::BuildPracticeControl(scene, assets);
 
     PauseMenu& pause = BuildPauseMenu(scene, assets);
 

@@ -19,9 +19,13 @@ using namespace Engine;
 using namespace Engine::UI;
 using namespace Launch::Kit;
 
+float MenuRowY(int row) {
+    return 310.0f + static_cast<float>(row) * (MENU_ROW_HEIGHT + 14.0f);
+}
+
 void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& assets) {
     ButtonParts play = AddButton(menuPanel, "PlayButton", "Play", nullptr);
-    Place(play.rect, 240.0f, 330.0f, 420.0f, 104.0f);
+    Place(play.rect, 240.0f, MenuRowY(0), 420.0f, MENU_ROW_HEIGHT);
     play.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
     play.button.gameObject().AddComponent<Valdrin::General::SceneLoadButton>().sceneToLoad =
         GAME_SCENE;
@@ -31,7 +35,7 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     secondary.lip = Palette::SecondaryLip;
     ButtonParts achievements =
         AddButton(menuPanel, "AchievementsButton", "Achievements", nullptr, secondary);
-    Place(achievements.rect, 240.0f, 452.0f, 420.0f, 104.0f);
+    Place(achievements.rect, 240.0f, MenuRowY(2), 420.0f, MENU_ROW_HEIGHT);
     achievements.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     ButtonParts quit = AddButton(
@@ -41,12 +45,13 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
             Application::Quit();
         },
         secondary);
-    Place(quit.rect, 240.0f, 574.0f, 420.0f, 104.0f);
+    Place(quit.rect, 240.0f, MenuRowY(3), 420.0f, MENU_ROW_HEIGHT);
     quit.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // The start screen covers the menu until the player has chosen how to start.
     const SignIn::LoginScreen login = SignIn::BuildLoginScreen(root, &menuPanel);
     BuildNewGameQuestion(root, *login.manager, assets);
+    AddPracticeEntry(menuPanel, 1, login.manager, assets);
     auto& reporter = root.AddComponent<GameLayoutReporter>();
     reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
                         &play.rect.gameObject(), &achievements.rect.gameObject()};

@@ -22,7 +22,7 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
     backdrop.raycastTarget = false;
 
     Image& panel = AddImage(root, "Panel", "", Palette::Panel);
-    Place(panel.rectTransform(), 510.0f, 190.0f, 900.0f, 700.0f);
+    Place(panel.rectTransform(), 510.0f, 130.0f, 900.0f, 820.0f);
     panel.raycastTarget = false;
     SceneObject& p = panel.gameObject();
 
@@ -36,7 +36,7 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
     Place(tagline.rectTransform(), 0.0f, 240.0f, 900.0f, 60.0f);
     tagline.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
-    // Play, the achievements and Quit; the gallery stays reachable with --scene Gallery.
+    // Play, Practice, the achievements and Quit; the gallery stays reachable with --scene Gallery.
     BuildMenuChoices(root, p, assets);
 }
 

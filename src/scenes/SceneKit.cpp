@@ -4,6 +4,7 @@
 #include "app/SceneManager.h"
 #include "engine/scene/MessageBus.h"
 #include "engine/ui/EventSystem.h"
+#include "localisation/LocalisedText.h"
 
 namespace Launch::Kit {
 
@@ -101,6 +102,23 @@ ButtonParts AddButton(SceneObject& parent, std::string name, std::string label,
     if (onClick)
         button.onClick.AddListener(std::move(onClick));
     return {root, button, text};
+}
+
+Button& AddPayButton(SceneObject& parent, std::string name, float x, float y) {
+    Image& face = AddImage(parent, std::move(name), "", Palette::Button);
+    Place(face.rectTransform(), x, y, 380.0f, 130.0f);
+    Image& lip = AddImage(face.gameObject(), "Lip", "", Palette::ButtonLip);
+    Place(lip.rectTransform(), 0.0f, 118.0f, 380.0f, 12.0f);
+    lip.raycastTarget = false;
+    Text& label = AddText(face.gameObject(), "Label", "Pay", 56, Palette::Text,
+                          TextAnchor::MiddleCenter, true);
+    Place(label.rectTransform(), 0.0f, 0.0f, 380.0f, 118.0f);
+    label.gameObject().AddComponent<LocalisationSimpleTextUI>();
+    Button& button = face.gameObject().AddComponent<Button>();
+    button.targetGraphic = &face;
+    button.colors.highlightedColor = Color(1.1f, 1.1f, 1.1f, 1.0f);
+    button.colors.pressedColor = Color(0.82f, 0.82f, 0.82f, 1.0f);
+    return button;
 }
 
 void ChangeScene(const std::string& sceneName) {

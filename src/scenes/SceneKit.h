@@ -70,6 +70,10 @@ struct ButtonParts {
 ButtonParts AddButton(Engine::SceneObject& parent, std::string name, std::string label,
                       std::function<void()> onClick, ButtonLook look = {});
 
+// A large pay button as one object, lip included (so that showing and hiding the button's
+// own object shows and hides all of it), with the label "Pay" through the dictionary.
+Engine::UI::Button& AddPayButton(Engine::SceneObject& parent, std::string name, float x, float y);
+
 // Asks for another scene: through the scene manager's fade when one runs, else directly.
 void ChangeScene(const std::string& sceneName);
 

@@ -2,6 +2,7 @@
 
 #include "engine/scene/Scene.h"
 #include "scenes/GameScene.h"
+#include "scenes/PracticeRoom.h"
 #include "scenes/RunServices.h"
 
 namespace Launch {
@@ -17,6 +18,9 @@ void RegisterScenes(GameAssets& assets, std::optional<Corvex::Settings::AppSetti
     });
     Engine::Scenes::Register(GAME_SCENE, [&assets, settings](Engine::Scene& scene) {
         BuildGameScene(scene, assets, settings);
+    });
+    Engine::Scenes::Register(PRACTICE_SCENE, [&assets, settings](Engine::Scene& scene) {
+        BuildPracticeRoomScene(scene, assets, settings);
     });
     Engine::Scenes::Register(GALLERY_SCENE,
                              [&assets](Engine::Scene& scene) { BuildGalleryScene(scene, assets); });

@@ -3,6 +3,7 @@
 //   "Start"     the engine object (settings, version label, scene manager with its fade
 //               overlay, the event system) and the start-up step, over a title card;
 //   "MainMenu"  the title over the menu backdrop, with Gallery and Quit;
+//   "PracticeRoom" the three money minigames (PracticeRoom.h);
 //   "Gallery"   every note and coin to drag onto a tray that counts them, every event icon,
 //               medal and picture, and the backdrops (a development scene).
 #include <optional>

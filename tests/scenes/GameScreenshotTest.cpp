@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GameFixture.h"
+#include "SceneShot.h"
 #include "engine/paint/RgbaImage.h"
 #include "engine/sdl/UiRenderer.h"
 #include "popup/PopupManager.h"
@@ -19,40 +20,14 @@ namespace {
 
 using Engine::UI::UiDriver;
 
-constexpr int WIDTH = 1920;
-constexpr int HEIGHT = 1080;
-
 class GameScreenshot : public GameScene {
 protected:
     Engine::RgbaImage Shoot(const std::string& name) {
-        SDL_Surface* surface =
-            SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
-        SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
-        Engine::RgbaImage image;
-        {
-            Engine::UiRenderer ui(renderer,
-                                  [this](std::string_view id) { return assets.Picture(id); });
-            ui.InstallTextMeasure();
-            driver.AdvanceFrame();
-            ui.Prepare();
-            ui.Draw();
-            image = Engine::FromSurface(surface);
-        }
-        SDL_DestroyRenderer(renderer);
-        SDL_FreeSurface(surface);
-        const char* keep = std::getenv("EB_KEEP_SCREENSHOTS");
-        const std::filesystem::path folder = keep != nullptr ? keep : (temp / "shots");
-        std::filesystem::create_directories(folder);
-        Engine::SavePng(image, folder / (name + ".png"));
-        return image;
+        return ShootScene(assets, driver, temp / "shots", name);
     }
-    // The picture's colour at the centre of a named element.
-    // fx and fy are fractions of the element from its lower left corner.
     static Engine::Rgba8 At(const Engine::RgbaImage& image, const char* element, float fx = 0.5f,
                             float fy = 0.5f) {
-        const auto rect = *UiDriver::ScreenRect(*UiDriver::Find(element));
-        return image.At(static_cast<int>(rect.x + rect.width * fx),
-                        static_cast<int>(HEIGHT - (rect.y + rect.height * fy)));
+        return ColourAt(image, element, fx, fy);
     }
     static bool Greenish(Engine::Rgba8 c) { return c.g > c.r + 40 && c.g > c.b + 20; }
 };
