@@ -48,6 +48,7 @@ const std::vector<LocalisedData>& DataFiles() {
         {"data/event_library.json", {"ScreenTitle", "Name", "Description"}},
         {"data/grocery_library.json", {"Name"}},
         {"data/achievement_library.json", {"Name", "Description"}},
+        {"data/product_list.json", {"Title"}},
     };
     return files;
 }
@@ -334,10 +335,22 @@ TEST_F(GameKeys, EveryKeyTheGameUsesIsInEveryDictionary) {
     Popup::PopupManager::GetMonthStartInfo();
     Popup::PopupManager::GetInsufficientFundsInfo();
 
-    // The menu, then a month's first days: the calendar, a payment, the laptop.
+    // The menu, the practice room, then a month's first days: the calendar, a payment, the laptop.
     OpenMainMenu();
     GatherLabels();
     ASSERT_TRUE(ui.Click("NewGameButton"));
+    // The practice room, and back to the menu.
+    ASSERT_TRUE(ui.Click("PracticeButton"));
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [] { return Engine::UI::UiDriver::IsActiveInHierarchy("LeavePracticeButton"); },
+        FRAMES_PER_SECOND * 20));
+    driver.AdvanceSeconds(1.0);
+    GatherLabels();
+    ASSERT_TRUE(ui.Click("LeavePracticeButton"));
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [] { return Engine::UI::UiDriver::IsActiveInHierarchy("PlayButton"); },
+        FRAMES_PER_SECOND * 20));
+    driver.AdvanceSeconds(1.0);
     Play();
     GatherLabels();
     ASSERT_FALSE(WaitForLargePopup().empty());
