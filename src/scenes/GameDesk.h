@@ -70,6 +70,6 @@ struct DoorPlace {
 DoorPlace BuildDoorPlace(Engine::UI::Canvas& canvas);
 
 // The way into the practice room, in a corner of the screen above the popups.
-void BuildPracticeControl(Engine::Scene& scene, GameAssets& assets);
+Engine::SceneObject& BuildPracticeControl(Engine::Scene& scene, GameAssets& assets);
 
 }  // namespace Launch::Desk

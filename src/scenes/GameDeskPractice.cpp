@@ -62,7 +62,7 @@ void GoPractise(GameAssets& assets) {
 
 }  // namespace
 
-void BuildPracticeControl(Scene& scene, GameAssets& assets) {
+SceneObject& BuildPracticeControl(Scene& scene, GameAssets& assets) {
     Canvas& canvas = MakeCanvas(scene, "PracticeControlCanvas", 510);
     SceneObject& root = canvas.gameObject();
     ButtonLook look;
@@ -71,9 +71,14 @@ void BuildPracticeControl(Scene& scene, GameAssets& assets) {
     look.fontSize = 32;
     ButtonParts button = AddButton(
         root, "PracticeDeskButton", "Practice", [&assets] { GoPractise(assets); }, look);
-    Place(button.rect, 1660.0f, 24.0f, 236.0f, 84.0f);
+    // In the top right corner, left of the pause button.
+    button.rect.SetAnchors({1.0f, 1.0f}, {1.0f, 1.0f});
+    button.rect.SetPivot({1.0f, 1.0f});
+    button.rect.SetSizeDelta({236.0f, 84.0f});
+    button.rect.SetAnchoredPosition({-116.0f, -18.0f});
     button.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
     root.AddComponent<PracticeControl>().control = &button.rect.gameObject();
+    return button.rect.gameObject();
 }
 
 }  // namespace Launch::Desk

@@ -136,14 +136,16 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
-    Desk::BuildPracticeControl(scene, assets);
+    SceneObject& practice = Desk::BuildPracticeControl(scene, assets);
 
     PauseMenu& pause = BuildPauseMenu(scene, assets);
 
     // Where to press, for tools that drive the game with a real mouse.
     auto& reporter = popupCanvas.gameObject().AddComponent<GameLayoutReporter>();
-    reporter.watched = {&door.payButton->gameObject(), &door.cash.dropZone->gameObject(),
+    reporter.watched = {&door.payButton->gameObject(),
+                        &door.cash.dropZone->gameObject(),
                         pause.pauseButton.Get(),
+                        &practice,
                         wall.gameObject().Find("MainMenuButton"),
                         desk.gameObject().Find("OrderButton")};
 }
