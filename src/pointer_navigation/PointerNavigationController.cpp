@@ -73,22 +73,26 @@ void PointerNavigationController::Start() {
         DeactivateNavigation();
 }
 
-void PointerNavigationController::Update() {
+bool PointerNavigationController::KeyPressed(Key key) {
+    return Input::GetKeyDown(key) && !Input::IsKeyUsed(key);
+}
+
+void PointerNavigationController::HandleKeys() {
     if (KeysBelongToTextInput())
         return;
-    if (Input::GetKeyDown(ToggleNavigationKey))
+    if (KeyPressed(ToggleNavigationKey))
         TryToggleNavigation();
     if (!isEnabled)
         return;
-    if (Input::GetKeyDown(Key::RightArrow))
+    if (KeyPressed(Key::RightArrow))
         Navigate(PointerNavigationDirection::Right);
-    else if (Input::GetKeyDown(Key::LeftArrow))
+    else if (KeyPressed(Key::LeftArrow))
         Navigate(PointerNavigationDirection::Left);
-    else if (Input::GetKeyDown(Key::UpArrow))
+    else if (KeyPressed(Key::UpArrow))
         Navigate(PointerNavigationDirection::Up);
-    else if (Input::GetKeyDown(Key::DownArrow))
+    else if (KeyPressed(Key::DownArrow))
         Navigate(PointerNavigationDirection::Down);
-    else if (Input::GetKeyDown(interactKey) || Input::GetKeyDown(secondaryInteractKey))
+    else if (KeyPressed(interactKey) || KeyPressed(secondaryInteractKey))
         InteractWithCurrentTarget();
 }
 
@@ -107,6 +111,9 @@ bool PointerNavigationController::KeysBelongToTextInput() {
 }
 
 void PointerNavigationController::LateUpdate() {
+    // After every Update: a component that acted on a key this frame (and said so) keeps it,
+    // and a field focused here sees its first keys next frame.
+    HandleKeys();
     if (InputField* field = pendingFocus.Get()) {
         pendingFocus = nullptr;
         field->ActivateInputField();

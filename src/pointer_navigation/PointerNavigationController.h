@@ -14,7 +14,9 @@
 // While a text field has the keyboard focus, K, the arrows, Space and Return belong to the
 // field (typing a name with a "k" does not switch the navigation); Escape or Tab leave it.
 // One key press acts once: the frame in which a field ends its edit on Return does not use
-// the current target as well.
+// the current target as well, and a key another component acted on in its Update (the
+// calculator's Return for "=", say, marked with Input::UseKey) is left to it: the controller
+// reads the keys in LateUpdate.
 #include <vector>
 
 #include "engine/scene/Component.h"
@@ -67,7 +69,6 @@ public:
 protected:
     void Awake() override;
     void Start() override;
-    void Update() override;
     void LateUpdate() override;
     void OnDestroy() override;
 
@@ -101,6 +102,9 @@ private:
     void FollowScreen();
     // Leaves a text field on Tab; true while the keys belong to a field.
     bool KeysBelongToTextInput();
+    void HandleKeys();
+    // Went down this frame and nothing else acted on it (Input::UseKey).
+    static bool KeyPressed(Engine::Key key);
     Engine::SceneObject* ScreenOf(const PointerNavigationTarget& target) const;
 
     static inline bool isEnabled = false;

@@ -19,7 +19,8 @@ std::vector<PointerNavigationTarget>& PointerNavigationScanner::Scan() {
 
 void PointerNavigationScanner::AddSelectableTargets() {
     for (Selectable* control : Selectable::AllSelectables()) {
-        if (IsAbsent(control) || !control->IsActiveAndEnabled() || !control->interactable)
+        if (IsAbsent(control) || !control->IsActiveAndEnabled() || !control->interactable ||
+            !control->navigable)
             continue;
         const SceneObject& object = control->gameObject();
         if (!object.ActiveInHierarchy())

@@ -139,7 +139,12 @@ void Calculator::PressKeys() {
     if (!Engine::Input::AnyKeyDown())
         return;
     for (Key& key : keys) {
-        if (!key.pressed && key.setup->KeyWentDown() && !press(key))
+        if (key.pressed || !key.setup->KeyWentDown())
+            continue;
+        // The key is the calculator's now (Return is "="): the keyboard pointer leaves it.
+        Engine::Input::UseKey(key.setup->keycode);
+        for (Engine::Key other : key.setup->otherKeys) Engine::Input::UseKey(other);
+        if (!press(key))
             return;
     }
 }

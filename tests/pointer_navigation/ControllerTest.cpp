@@ -5,6 +5,7 @@
 
 #include "NavigationFixture.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Dropdown.h"
 #include "engine/ui/InputField.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
@@ -126,6 +127,54 @@ TEST_F(Controller, TheUseKeyActsOnceOnButtonsTogglesAndFields) {
     Press(Key::LeftArrow);
     EXPECT_EQ(Current(), "Toggle");
     EXPECT_EQ(clicks, 2);
+}
+
+// Takes Return for itself while it is enabled, the way the calculator takes it for "=".
+struct ReturnTaker : Cloneable<ReturnTaker> {
+    int taken = 0;
+    void Update() override {
+        if (Input::GetKeyDown(Key::Return)) {
+            Input::UseKey(Key::Return);
+            ++taken;
+        }
+    }
+};
+
+TEST_F(Controller, AKeyAnotherComponentActedOnIsLeftToIt) {
+    int clicks = 0;
+    MakeButton("Button", {300, 540}).onClick.AddListener([&] { ++clicks; });
+    Press(Key::K);
+    ASSERT_EQ(Current(), "Button");
+    auto& taker = CreateObject("Calculator").AddComponent<ReturnTaker>();
+    Press(Key::Return);
+    EXPECT_EQ(taker.taken, 1);
+    EXPECT_EQ(clicks, 0);
+    Press(Key::Space);  // the other use key is still the pointer's
+    EXPECT_EQ(clicks, 1);
+    taker.SetEnabled(false);
+    Press(Key::Return);
+    EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(Controller, ADropdownOpensByKeyAndItsListIsWalkedWithoutItsBlocker) {
+    Image& box = MakeImage("Choice", {960, 700}, {300, 40});
+    Dropdown& dropdown = box.gameObject().AddComponent<Dropdown>();
+    dropdown.AddOptions({"Ada", "Bo", "Cleo"});
+    Press(Key::K);
+    ASSERT_EQ(Current(), "Choice");
+    Press(Key::Return);
+    ASSERT_TRUE(dropdown.IsExpanded());
+    driver.AdvanceFrame();
+    // On the list, never on the transparent blocker behind it.
+    EXPECT_EQ(Current(), "Item 0: Ada");
+    Press(Key::DownArrow);
+    Press(Key::DownArrow);
+    EXPECT_EQ(Current(), "Item 2: Cleo");
+    Press(Key::Return);
+    EXPECT_FALSE(dropdown.IsExpanded());
+    EXPECT_EQ(dropdown.Value(), 2);
+    driver.AdvanceFrame();
+    EXPECT_EQ(Current(), "Choice");
 }
 
 TEST_F(Controller, ThePointerSnapsToTheNearestVisibleTargetWhenItsOwnIsCoveredOrGone) {

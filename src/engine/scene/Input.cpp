@@ -19,7 +19,7 @@ struct TextEvent {
 using Queued = std::variant<KeyEvent, TextEvent, PointerEvent>;
 
 struct InputState {
-    std::bitset<KEY_COUNT> held, down, up;
+    std::bitset<KEY_COUNT> held, down, up, used;
     std::string text;
     std::vector<Pointer> pointers;
     std::vector<Queued> queue;
@@ -72,6 +72,13 @@ bool Input::AnyKey() {
 const std::string& Input::InputString() {
     return S().text;
 }
+void Input::UseKey(Key key) {
+    if (key != Key::None)
+        S().used[Index(key)] = true;
+}
+bool Input::IsKeyUsed(Key key) {
+    return key != Key::None && S().used[Index(key)];
+}
 
 const std::vector<Pointer>& Input::Pointers() {
     return S().pointers;
@@ -105,6 +112,7 @@ void Input::BeginFrame() {
     InputState& s = S();
     s.down.reset();
     s.up.reset();
+    s.used.reset();
     s.text.clear();
     // Touches released last frame are gone; the mouse stays (it still hovers somewhere).
     std::erase_if(s.pointers, [](const Pointer& p) {
@@ -168,6 +176,7 @@ void Input::Reset() {
     s.held.reset();
     s.down.reset();
     s.up.reset();
+    s.used.reset();
     s.text.clear();
     s.pointers.clear();
     s.queue.clear();

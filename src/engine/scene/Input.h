@@ -142,6 +142,12 @@ public:
     // Text typed during this frame, UTF-8.
     static const std::string& InputString();
 
+    // A key press that something has acted on in this frame: a reader that would act on the
+    // same key as well (a general one, such as a keyboard navigation, reading late in the
+    // frame) leaves it alone, so one press acts once. Cleared with the frame.
+    static void UseKey(Key key);
+    static bool IsKeyUsed(Key key);
+
     // Every known pointer, mouse first, then touches in order of first contact. A touch that
     // was released stays listed for the frame of its release only.
     static const std::vector<Pointer>& Pointers();

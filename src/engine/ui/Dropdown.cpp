@@ -98,7 +98,9 @@ void Dropdown::Show() {
     // A transparent full-canvas blocker: a click beside the list closes it.
     RectTransform& blocker = CreateStretchedUIObject("Blocker", root);
     blocker.gameObject().AddComponent<Image>().color = Color::Clear();
-    blocker.gameObject().AddComponent<Button>().onClick.AddListener([this] { Hide(); });
+    Button& close = blocker.gameObject().AddComponent<Button>();
+    close.onClick.AddListener([this] { Hide(); });
+    close.navigable = false;
     blocker_ = &blocker.gameObject();
 
     // The list hangs below the dropdown, as wide as it.

@@ -26,6 +26,7 @@ Selectable::Selectable(const Selectable& other)
       ISelectHandler(other),
       IDeselectHandler(other),
       interactable(other.interactable),
+      navigable(other.navigable),
       transition(other.transition),
       colors(other.colors),
       targetGraphic(other.targetGraphic) {}

@@ -41,6 +41,9 @@ class Selectable : public Component,
                    public IDeselectHandler {
 public:
     bool interactable = true;
+    // Whether a keyboard navigation may move to it (a transparent blocker behind an open list,
+    // say, is clicked beside the list but never pointed at).
+    bool navigable = true;
     Transition transition = Transition::ColorTint;
     ColorBlock colors;
     Ref<Graphic> targetGraphic;  // when unset, the graphic on the same object
