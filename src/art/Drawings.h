@@ -38,6 +38,8 @@ void Grocery(DrawContext& c, std::string_view name);
 void Product(DrawContext& c, std::string_view name);
 // White dots fading round a circle, for the rotating busy image.
 void BusySpinner(DrawContext& c);
+// The game's title with its name in one script: latin, greek or cyrillic.
+void Title(DrawContext& c, std::string_view script);
 // name: calendar_wall, laptop, door, menu, and the payment screens' backdrops.
 void Background(DrawContext& c, std::string_view name);
 

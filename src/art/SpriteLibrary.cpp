@@ -86,6 +86,12 @@ std::vector<Entry> BuildEntries() {
                                Drawings::Product(c, n);
                            }});
     }
+    for (const char* script : {"latin", "greek", "cyrillic"}) {
+        const std::string name = script;
+        entries.push_back({"title_" + name, {1200, 240}, [name](DrawContext& c) {
+                               Drawings::Title(c, name);
+                           }});
+    }
     entries.push_back({"busy_spinner", {128, 128}, Drawings::BusySpinner});
     for (int n = 0; n < 10; ++n) {
         entries.push_back({fmt::format("achievement_{0}", n),

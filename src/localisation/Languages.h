@@ -11,16 +11,19 @@ namespace Corvex::Localisation {
 struct GameLanguage {
     std::string_view code;        // "de": the dictionary is Localisation/dictionary_de
     std::string_view nativeName;  // "Deutsch"
+    std::string_view script;      // "latin", "greek" or "cyrillic": pictures with lettering
 };
 
 inline constexpr std::string_view ENGLISH = "en";
 
 inline constexpr std::array<GameLanguage, 19> GAME_LANGUAGES = {{
-    {"en", "English"},  {"de", "Deutsch"},    {"fr", "Français"},    {"nl", "Nederlands"},
-    {"it", "Italiano"}, {"es", "Español"},    {"pt", "Português"},   {"el", "Ελληνικά"},
-    {"fi", "Suomi"},    {"sv", "Svenska"},    {"et", "Eesti"},       {"lv", "Latviešu"},
-    {"lt", "Lietuvių"}, {"sk", "Slovenčina"}, {"sl", "Slovenščina"}, {"hr", "Hrvatski"},
-    {"mt", "Malti"},    {"ga", "Gaeilge"},    {"bg", "Български"},
+    {"en", "English", "latin"},      {"de", "Deutsch", "latin"},    {"fr", "Français", "latin"},
+    {"nl", "Nederlands", "latin"},   {"it", "Italiano", "latin"},   {"es", "Español", "latin"},
+    {"pt", "Português", "latin"},    {"el", "Ελληνικά", "greek"},   {"fi", "Suomi", "latin"},
+    {"sv", "Svenska", "latin"},      {"et", "Eesti", "latin"},      {"lv", "Latviešu", "latin"},
+    {"lt", "Lietuvių", "latin"},     {"sk", "Slovenčina", "latin"}, {"sl", "Slovenščina", "latin"},
+    {"hr", "Hrvatski", "latin"},     {"mt", "Malti", "latin"},      {"ga", "Gaeilge", "latin"},
+    {"bg", "Български", "cyrillic"},
 }};
 
 // The language of that code, or none.

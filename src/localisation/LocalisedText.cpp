@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/ui/BestFit.h"
 #include "localisation/LocalisationManager.h"
 
 using Corvex::Localisation::LocalisationManager;
@@ -20,6 +21,14 @@ Engine::UI::Text* RequireLabel(const Engine::Component& component, const char* k
     return label;
 }
 
+// A translation may be longer than the English it replaces: the label takes a smaller font
+// where it must, rather than running out of its box.
+void KeepFitting(Engine::Component& component) {
+    if (component.GetComponent<Engine::UI::Text>() != nullptr &&
+        component.GetComponent<Engine::UI::BestFit>() == nullptr)
+        component.gameObject().AddComponent<Engine::UI::BestFit>();
+}
+
 }  // namespace
 
 // --- LocalisationSimpleTextUI -------------------------------------------------------------
@@ -31,6 +40,7 @@ void LocalisationSimpleTextUI::Awake() {
     m_Text = RequireLabel(*this, "LocalisationSimpleTextUI");
     if (!m_OriginalText && m_Text)
         m_OriginalText = m_Text->text;
+    KeepFitting(*this);
     token_ = LocalisationManager::onLanguageChange.Subscribe([this] { Translate(); });
 }
 
@@ -61,6 +71,7 @@ void LocalisationRichTextUI::Awake() {
     m_Text = RequireLabel(*this, "LocalisationRichTextUI");
     if (!m_OriginalText && m_Text)
         m_OriginalText = m_Text->text;
+    KeepFitting(*this);
     token_ = LocalisationManager::onLanguageChange.Subscribe([this] { Translate(); });
     Translate();
 }

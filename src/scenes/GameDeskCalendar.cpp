@@ -2,6 +2,7 @@
 // the budget panel beside it and the way back to the main menu below the clock.
 #include <utility>
 
+#include "engine/ui/BestFit.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/LocalisedText.h"
 #include "scenes/BudgetPanel.h"
@@ -38,6 +39,9 @@ Text& Figure(SceneObject& parent, std::string name, int size, float x, float y, 
     Text& text =
         AddText(parent, std::move(name), "", size, Palette::Text, TextAnchor::MiddleLeft, bold);
     Place(text.rectTransform(), x, y, w, h);
+    // A figure and its translated name stay on their line.
+    text.wrap = false;
+    text.gameObject().AddComponent<BestFit>();
     return text;
 }
 

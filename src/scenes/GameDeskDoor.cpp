@@ -4,6 +4,7 @@
 // front of the door, and the pay button beside it.
 #include <utility>
 
+#include "engine/ui/BestFit.h"
 #include "engine/ui/Graphic.h"
 #include "localisation/LocalisedText.h"
 #include "scenes/GameDesk.h"
@@ -41,10 +42,15 @@ PaymentEvents::EventContainer& BuildCard(SceneObject& root, const char* name) {
     Text& heading = AddText(band.gameObject(), "ScreenTitle", "", 34, Palette::Text,
                             TextAnchor::MiddleCenter, true);
     Kit::Stretch(heading.rectTransform());
+    // Titles of every language on one line: a long one takes a smaller font.
+    heading.wrap = false;
+    heading.gameObject().AddComponent<BestFit>();
     card.screenTitle = &heading;
 
     Text& title = AddText(f, "Title", "", 40, DARK, TextAnchor::MiddleLeft, true);
     Place(title.rectTransform(), 30.0f, 296.0f, 440.0f, 64.0f);
+    title.wrap = false;
+    title.gameObject().AddComponent<BestFit>();
     card.titleText = &title;
     Text& cost = AddText(f, "Cost", "", 64, COST, TextAnchor::MiddleLeft, true);
     Place(cost.rectTransform(), 30.0f, 366.0f, 440.0f, 84.0f);

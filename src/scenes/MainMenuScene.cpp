@@ -1,5 +1,6 @@
 // The main menu: the title over the menu backdrop, and the ways on from here.
 #include "localisation/LocalisedText.h"
+#include "localisation/TitlePictures.h"
 #include "scenes/LayoutReport.h"
 #include "scenes/MainMenuGame.h"
 #include "scenes/SceneKit.h"
@@ -26,9 +27,11 @@ void BuildMainMenuScene(Scene& scene, GameAssets& assets) {
     panel.raycastTarget = false;
     SceneObject& p = panel.gameObject();
 
-    Text& title =
-        AddText(p, "Title", "eurobudget", 112, Palette::Text, TextAnchor::MiddleCenter, true);
-    Place(title.rectTransform(), 0.0f, 60.0f, 900.0f, 150.0f);
+    // The title picture, its name in the script of the language in use.
+    Image& title = AddImage(p, "Title", "title_latin");
+    Place(title.rectTransform(), 100.0f, 66.0f, 700.0f, 140.0f);
+    title.raycastTarget = false;
+    Corvex::Localisation::AddTitlePictures(title);
     Image& rule = AddImage(p, "Rule", "", Palette::Gold);
     Place(rule.rectTransform(), 300.0f, 215.0f, 300.0f, 6.0f);
     Text& tagline =

@@ -14,7 +14,7 @@ using namespace Widgets;
 
 void BuildOfflineStart(SceneObject& parent, LoginScreen& screen) {
     SceneObject& panel = Panel(parent, "OfflineStartPanel", {{0.3f, 0.2f}, {0.7f, 0.8f}});
-    Label(panel, "Title", "eurobudget", 64, {{0.0f, 0.7f}, {1.0f, 0.95f}}, false);
+    TitlePicture(panel, {{0.08f, 0.7f}, {0.92f, 0.95f}});
     screen.offlineStartPanel = &panel;
     screen.continueButton =
         &Button(panel, "ContinueButton", "Continue", {{0.3f, 0.4f}, {0.7f, 0.58f}}, 44);
@@ -24,7 +24,7 @@ void BuildOfflineStart(SceneObject& parent, LoginScreen& screen) {
 
 void BuildLoginPanel(SceneObject& parent, LoginScreen& screen, LoginManager& manager) {
     SceneObject& panel = Panel(parent, "LoginPanel", {{0.3f, 0.12f}, {0.7f, 0.88f}});
-    Label(panel, "Title", "eurobudget", 60, {{0.0f, 0.86f}, {1.0f, 0.98f}}, false);
+    TitlePicture(panel, {{0.08f, 0.86f}, {0.92f, 0.98f}});
     Label(panel, "Subtitle", "Sign in to play online", 30, {{0.0f, 0.79f}, {1.0f, 0.86f}}, true,
           TextAnchor::MiddleCenter, MUTED);
     Label(panel, "UsernameLabel", "User name", 28, {{0.1f, 0.72f}, {0.9f, 0.78f}}, true,

@@ -4,6 +4,7 @@
 
 #include "engine/ui/RectTransform.h"
 #include "localisation/LocalisedText.h"
+#include "localisation/TitlePictures.h"
 
 namespace SignIn::Widgets {
 
@@ -46,6 +47,16 @@ Engine::UI::Button& Button(SceneObject& parent, std::string name, std::string ke
     button.targetGraphic = &face;
     Label(rect.gameObject(), "Label", std::move(key), fontSize, {{0, 0}, {1, 1}});
     return button;
+}
+
+Engine::UI::Image& TitlePicture(SceneObject& parent, Area area) {
+    auto& rect = Region(parent, "Title", area);
+    auto& picture = rect.gameObject().AddComponent<Engine::UI::Image>();
+    picture.sprite = "title_latin";
+    picture.preserveAspect = true;
+    picture.raycastTarget = false;
+    Corvex::Localisation::AddTitlePictures(picture);
+    return picture;
 }
 
 Engine::UI::InputField& TextEntry(SceneObject& parent, std::string name,

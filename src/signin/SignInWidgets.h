@@ -35,6 +35,8 @@ Engine::UI::Text& Label(Engine::SceneObject& parent, std::string name, std::stri
                         int fontSize, Area area, bool translate = true,
                         Engine::UI::TextAnchor alignment = Engine::UI::TextAnchor::MiddleCenter,
                         Engine::Color color = TEXT);
+// The game's title picture, in the script of the language in use, kept in proportion.
+Engine::UI::Image& TitlePicture(Engine::SceneObject& parent, Area area);
 Engine::UI::Button& Button(Engine::SceneObject& parent, std::string name, std::string key,
                            Area area, int fontSize = 40);
 Engine::UI::InputField& TextEntry(Engine::SceneObject& parent, std::string name,

@@ -7,6 +7,7 @@
 #include "ScreenShot.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/scene/Find.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "localisation/LanguageButton.h"
 #include "localisation/Languages.h"
@@ -50,6 +51,13 @@ protected:
                 return text->text;
         return "<none>";
     }
+    // The picture on the start screen's title.
+    static std::string TitleSprite() {
+        auto* panel = UiDriver::Find("OfflineStartPanel");
+        auto* title = panel != nullptr ? panel->Find("Title") : nullptr;
+        auto* image = title != nullptr ? title->GetComponent<Engine::UI::Image>() : nullptr;
+        return image != nullptr ? image->sprite : "<none>";
+    }
     static std::string Stored() {
         return Engine::SettingsStore::Shared().GetString("Language", "<none>");
     }
@@ -87,8 +95,13 @@ TEST_F(LanguageChoice, AClickChangesEveryTextAtOnceAndIsRemembered) {
     // The language names stay as they are.
     EXPECT_TRUE(UiDriver::IsTextShown("Ελληνικά"));
 
+    EXPECT_EQ(TitleSprite(), "title_latin");
+
     Choose("bg");
     EXPECT_TRUE(UiDriver::IsTextShown("Настройки"));
+    EXPECT_EQ(TitleSprite(), "title_cyrillic");
+    Choose("el");
+    EXPECT_EQ(TitleSprite(), "title_greek");
     Choose("en");
     EXPECT_EQ(Stored(), "en");
     EXPECT_TRUE(UiDriver::IsTextShown("Settings"));

@@ -13,6 +13,11 @@ Text::MeasureFunction& Measure() {
     return measure;
 }
 
+unsigned& MeasureGenerationCounter() {
+    static unsigned generation = 0;
+    return generation;
+}
+
 // Code points, not bytes: the euro sign is three bytes but one character.
 int CountCodePoints(std::string_view s) {
     int n = 0;
@@ -25,7 +30,12 @@ std::string Text::PlainText() const {
     return richText ? StripRichTextTags(text) : text;
 }
 
+unsigned Text::MeasureGeneration() {
+    return MeasureGenerationCounter();
+}
+
 void Text::SetMeasureFunction(MeasureFunction measure) {
+    ++MeasureGenerationCounter();
     Measure() = std::move(measure);
 }
 

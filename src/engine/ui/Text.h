@@ -47,6 +47,8 @@ public:
     using MeasureFunction = std::function<Vector2(const Text&, float wrapWidth)>;
     // Null restores the estimate.
     static void SetMeasureFunction(MeasureFunction measure);
+    // Counts the measuring functions set so far: sizes taken under another one are stale.
+    static unsigned MeasureGeneration();
     static Vector2 EstimateSize(const Text& label, float wrapWidth);
 };
 

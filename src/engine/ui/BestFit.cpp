@@ -1,0 +1,56 @@
+#include "engine/ui/BestFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/scene/SceneObject.h"
+#include "engine/ui/RectTransform.h"
+
+namespace Engine::UI {
+
+namespace {
+
+// Measured sizes are whole pixels of the font: one of rounding is no overflow.
+constexpr float SLACK = 1.0f;
+
+}  // namespace
+
+bool TextFitsBox(const Text& label, const Rect& box) {
+    const Vector2 needed = label.PreferredSize(label.wrap ? box.width : 0.0f);
+    return needed.x <= box.width + SLACK &&
+           needed.y <= box.height + SLACK + 0.25f * static_cast<float>(label.fontSize);
+}
+
+void BestFit::Awake() {
+    if (const Text* label = GetComponent<Text>(); label != nullptr && maxFontSize <= 0)
+        maxFontSize = label->fontSize;
+}
+
+void BestFit::LateUpdate() {
+    const Text* label = GetComponent<Text>();
+    if (label == nullptr)
+        return;
+    const Rect box = label->rectTransform().GetRect();
+    if (fitted_ && label->text == fittedText_ && box == fittedBox_ &&
+        measureGeneration_ == Text::MeasureGeneration())
+        return;
+    Fit();
+}
+
+void BestFit::Fit() {
+    Text* label = GetComponent<Text>();
+    if (label == nullptr || maxFontSize <= 0)
+        return;
+    const Rect box = label->rectTransform().GetRect();
+    const int floor = minFontSize > 0
+                          ? std::min(minFontSize, maxFontSize)
+                          : std::max(1, static_cast<int>(std::lround(maxFontSize * MIN_SHARE)));
+    label->fontSize = maxFontSize;
+    while (label->fontSize > floor && !TextFitsBox(*label, box)) --label->fontSize;
+    fittedText_ = label->text;
+    fittedBox_ = box;
+    measureGeneration_ = Text::MeasureGeneration();
+    fitted_ = true;
+}
+
+}  // namespace Engine::UI

@@ -1,0 +1,44 @@
+#pragma once
+// Text that fits its box: a label with a BestFit keeps the font size it was authored with as
+// long as its text fits its rectangle, and takes the largest smaller size (down to a floor)
+// at which it does when it does not: a longer translation, a narrower window. It looks again
+// whenever the text, the rectangle or the way labels are measured changes, before the frame is
+// drawn.
+//
+// A text fits its box when it needs no more width than the rectangle has (its one line, or
+// with wrapping its longest line or word) and no more height than the rectangle plus a quarter
+// of the font size (the room a line box keeps below the letters).
+#include <string>
+
+#include "engine/math/Rect.h"
+#include "engine/scene/Component.h"
+#include "engine/ui/Text.h"
+
+namespace Engine::UI {
+
+// Whether `label`'s text, at its current font size, fits `box` (in the label's units).
+bool TextFitsBox(const Text& label, const Rect& box);
+
+class BestFit final : public Cloneable<BestFit> {
+public:
+    // The size to start from; 0: the label's font size when the component wakes.
+    int maxFontSize = 0;
+    // The smallest size allowed; 0: MIN_SHARE of the start size.
+    int minFontSize = 0;
+    static constexpr float MIN_SHARE = 0.6f;
+
+    // Fits the label now.
+    void Fit();
+
+protected:
+    void Awake() override;
+    void LateUpdate() override;
+
+private:
+    std::string fittedText_;
+    Rect fittedBox_;
+    unsigned measureGeneration_ = 0;
+    bool fitted_ = false;
+};
+
+}  // namespace Engine::UI

@@ -1,0 +1,69 @@
+#include "scenes/TextFit.h"
+
+#include <fmt/format.h>
+
+#include "engine/scene/Device.h"
+#include "engine/scene/Find.h"
+#include "engine/ui/BestFit.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace Launch {
+
+using namespace Engine;
+using namespace Engine::UI;
+
+namespace {
+
+// Measured sizes are whole pixels of the font; a pixel of rounding is no overflow.
+constexpr float SLACK = 1.0f;
+
+std::string PathOf(const SceneObject& object) {
+    std::string path = object.Name();
+    for (const SceneObject* p = object.Parent(); p != nullptr; p = p->Parent())
+        path = p->Name() + "/" + path;
+    return path;
+}
+
+}  // namespace
+
+std::vector<TextFitProblem> FindTextFitProblems() {
+    std::vector<TextFitProblem> problems;
+    for (Text* label : FindObjectsOfType<Text>()) {
+        if (!label->IsActiveAndEnabled() || label->DrawColor().a <= 0.01f)
+            continue;
+        const std::string shown = label->PlainText();
+        if (shown.find_first_not_of(" \n\t") == std::string::npos)
+            continue;
+        const Rect box = label->rectTransform().GetRect();
+        if (!TextFitsBox(*label, box)) {
+            const Vector2 needed = label->PreferredSize(label->wrap ? box.width : 0.0f);
+            problems.push_back({PathOf(label->gameObject()), shown,
+                                fmt::format("needs {0:.0f}x{1:.0f} in {2:.0f}x{3:.0f}", needed.x,
+                                            needed.y, box.width, box.height)});
+            continue;
+        }
+        // Only a label straight on a screen overlay has a place in the window; one drawn into
+        // a picture or seen through the camera moves with it.
+        const Canvas* outermost = nullptr;
+        for (const SceneObject* o = &label->gameObject(); o != nullptr; o = o->Parent())
+            if (const Canvas* canvas = o->GetComponent<Canvas>())
+                outermost = canvas;
+        if (outermost == nullptr || outermost->renderMode != RenderMode::ScreenSpaceOverlay)
+            continue;
+        const Rect onScreen = RectTransformUtility::ScreenRect(label->rectTransform(), nullptr);
+        const float w = static_cast<float>(Screen::Width());
+        const float h = static_cast<float>(Screen::Height());
+        if (onScreen.x < -SLACK || onScreen.y < -SLACK || onScreen.x + onScreen.width > w + SLACK ||
+            onScreen.y + onScreen.height > h + SLACK)
+            problems.push_back(
+                {PathOf(label->gameObject()), shown,
+                 fmt::format("lies outside the {0:.0f}x{1:.0f} window at "
+                             "{2:.0f},{3:.0f} size {4:.0f}x{5:.0f}",
+                             w, h, onScreen.x, onScreen.y, onScreen.width, onScreen.height)});
+    }
+    return problems;
+}
+
+}  // namespace Launch

@@ -1,0 +1,22 @@
+#pragma once
+// Whether the labels on screen hold their texts: a check of every shown label of the loaded
+// scenes against its rectangle, with the text measured as the renderer lays it out (the real
+// font once a renderer has installed its measure). A label is at fault when its text needs
+// more width than the rectangle gives (a line that does not wrap, or a word longer than a
+// wrapping line), more height than it has (beyond a quarter of the font size, the room a line
+// box leaves under the letters), or when a label of a screen overlay lies partly outside the
+// window. Used by the tests that show every screen in every language and window size.
+#include <string>
+#include <vector>
+
+namespace Launch {
+
+struct TextFitProblem {
+    std::string where;  // the label's object path ("MainMenuCanvas/Panel/Tagline")
+    std::string text;   // as shown
+    std::string what;   // "needs 612x48 in 560x60", "lies outside the window"
+};
+
+std::vector<TextFitProblem> FindTextFitProblems();
+
+}  // namespace Launch
