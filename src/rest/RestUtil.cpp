@@ -132,7 +132,13 @@ std::int32_t RestUtil::Send(WebRequestBuilder builder, CompletionCallback onComp
     call->OnCompletion = std::move(onCompletion);
     call->OnError = std::move(onError);
     callQueue_.push_back(std::move(call));
-    return callCounter_++;
+    const std::int32_t number = callCounter_++;
+    if (wake_) {
+        Engine::CompletionSource wake = *wake_;
+        wake_.reset();
+        wake.Complete();  // the loop goes on to wait for the end of this frame
+    }
+    return number;
 }
 
 const Engine::HttpRequest* RestUtil::CurrentRequest() const {
@@ -182,6 +188,11 @@ void RestUtil::WaitForNetwork(std::chrono::milliseconds limit) {
 
 Engine::Task<> RestUtil::RunLoop() {
     for (;;) {
+        if (callQueue_.empty()) {
+            wake_.emplace();
+            const Engine::CompletionSource wake = *wake_;
+            co_await wake;
+        }
         co_await Engine::EndOfFrame{};
         if (currentCall_ || callQueue_.empty()) {
             continue;

@@ -104,6 +104,9 @@ private:
     std::unique_ptr<Call> currentCall_;
     Engine::HttpRequestId currentId_ = 0;
     Engine::TaskHandle loop_;
+    // Set while the loop sleeps on an empty queue: a call queued wakes it. An idle loop does
+    // not wait for every frame, so a game with nothing to send can sleep between frames.
+    std::optional<Engine::CompletionSource> wake_;
 };
 
 }  // namespace Corvex::Rest
