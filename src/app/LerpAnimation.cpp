@@ -2,6 +2,7 @@
 
 #include "engine/math/Mathf.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace Nerida::Tools {
 
@@ -30,6 +31,7 @@ void LerpAnimation::Begin(float to, float d, LERP_TYPE type) {
     timer = 0.0f;
     lerpType = type;
     isAnimate_ = true;
+    Engine::World::RequestNextFrame();
 }
 
 void LerpAnimation::Update() {
@@ -47,6 +49,8 @@ void LerpAnimation::Update() {
     }
     if (timer >= duration)
         isAnimate_ = false;
+    else
+        Engine::World::RequestNextFrame();  // the value moves on in the next frame too
 }
 
 }  // namespace Nerida::Tools

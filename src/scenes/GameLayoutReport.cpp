@@ -12,6 +12,8 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/Find.h"
+#include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
@@ -85,11 +87,16 @@ void GameLayoutReporter::Track(const std::string& key, bool active, const Rect& 
     const bool stable = s.hadLast && Same(s.last, rect);
     s.last = rect;
     s.hadLast = true;
-    if (stable && (!s.shown || !Same(s.reported, rect) || s.line != line)) {
+    const bool due = !s.shown || !Same(s.reported, rect) || s.line != line;
+    if (stable && due) {
         s.reported = rect;
         s.line = line;
         s.shown = true;
         LogInfo(line + " " + At(rect));
+    } else if (due) {
+        // Reported once it has kept its place for a frame: that frame must come, even on a
+        // still screen that would otherwise sleep until input.
+        Engine::World::RequestNextFrame();
     }
 }
 
@@ -131,6 +138,11 @@ void GameLayoutReporter::LateUpdate() {
             if (before && !passingLaptop_)
                 LogInfo("Camera passes the laptop");
             passingLaptop_ = before;
+        }
+        if (moves->IsMoving() != travelling_) {
+            travelling_ = moves->IsMoving();
+            LogInfo(fmt::format("Camera travel {0} in frame {1}", travelling_ ? "begins" : "ends",
+                                Engine::Time::FrameCount()));
         }
     }
 

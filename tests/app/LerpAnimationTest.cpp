@@ -4,6 +4,7 @@
 
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/SceneObject.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -33,6 +34,18 @@ TEST_F(LerpAnimationTest, SmoothStepIsHalfwayAtHalfTimeAndExactlyAtTheTargetAtTh
     EXPECT_GE(rest, 5);
     EXPECT_LE(rest, 6);
     EXPECT_EQ(lerp.currentValue, 1.0f);
+}
+
+TEST_F(LerpAnimationTest, AFrameLoopAtRestIsKeptAwakeWhileItAnimatesAndNotAfter) {
+    driver.AdvanceFrame();
+    EXPECT_FALSE(Engine::World::Activity().needsNextFrame);
+    lerp.Lerp(0.0f, 1.0f, 0.2f);
+    EXPECT_TRUE(Engine::World::Activity().needsNextFrame);  // from the call on
+    while (lerp.isAnimate()) {
+        EXPECT_TRUE(Engine::World::Activity().needsNextFrame);
+        driver.AdvanceFrame();
+    }
+    EXPECT_FALSE(Engine::World::Activity().needsNextFrame);
 }
 
 TEST_F(LerpAnimationTest, LerpIsLinearAndStartsFromTheCurrentValue) {

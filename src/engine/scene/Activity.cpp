@@ -15,11 +15,16 @@ bool AnyWaiting(const std::vector<Detail::TimedEntry>& list) {
 }
 }  // namespace
 
+void World::RequestNextFrame() {
+    Detail::State().frameRequested = true;
+}
+
 WorldActivity World::Activity() {
     const Detail::WorldState& w = Detail::State();
     WorldActivity a;
-    a.needsNextFrame = AnyWaiting(w.nextFrame) || AnyWaiting(w.endOfFrame) || AnyWaiting(w.until) ||
-                       !w.pendingLoads.empty() || !w.pendingUnloads.empty() ||
+    a.needsNextFrame = w.frameRequested || AnyWaiting(w.nextFrame) || AnyWaiting(w.endOfFrame) ||
+                       AnyWaiting(w.until) || !w.pendingLoads.empty() ||
+                       !w.pendingUnloads.empty() ||
                        std::any_of(w.pendingDestroy.begin(), w.pendingDestroy.end(),
                                    [](const Object* o) { return o != nullptr; });
     auto earliest = [&a](double in) {

@@ -99,6 +99,7 @@ void World::Tick(float deltaSeconds) {
     if (!(deltaSeconds >= 0.0f))
         deltaSeconds = 0.0f;  // also catches NaN
     w.inFrame = true;
+    w.frameRequested = false;
 
     ++w.frameCount;
     w.unscaledDeltaTime = deltaSeconds;

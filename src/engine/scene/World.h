@@ -40,6 +40,12 @@ public:
     // dropped when the next frame comes to them.
     static WorldActivity Activity();
 
+    // Something that moves on from Update rather than from a task (an animation stepped by
+    // the frame time) asks for the next frame; a frame loop at rest would otherwise sleep
+    // until input or a timer. The request is for one frame: ask again in every frame that
+    // should be followed by another.
+    static void RequestNextFrame();
+
     // Live (not destroyed) components, for diagnostics and tests.
     static int ComponentCount();
     static int ObjectCount();

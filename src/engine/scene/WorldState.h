@@ -60,6 +60,8 @@ struct WorldState {
     bool realTimersHeld = false;
     bool inFrame = false;
     bool inEndOfFrame = false;
+    // RequestNextFrame was called in the frame that ran last (or since).
+    bool frameRequested = false;
 
     // Scenes.
     std::vector<std::unique_ptr<Scene>> loaded;

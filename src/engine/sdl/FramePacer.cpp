@@ -23,12 +23,17 @@ double FramePacer::WaitAfterFrame(double now, const EngineActivity& activity,
                                   bool busyRenderer) const {
     if (IsLively(now, activity, busyRenderer))
         return frameInterval_;
-    double wait = IDLE_INTERVAL;
-    if (activity.nextTimerIn) {
-        // Wake for the timer's frame, not a whole frame after it.
-        wait = std::min(wait, std::max(*activity.nextTimerIn, 0.0));
-    }
-    return std::max(wait, frameInterval_);
+    if (!activity.nextTimerIn)
+        return FOREVER;
+    // Wake for the timer's frame, not a whole frame after it.
+    return std::max(*activity.nextTimerIn, frameInterval_);
+}
+
+double FramePacer::MaxDeltaAfter(double plannedWait) {
+    if (!(plannedWait < FOREVER))
+        return MAX_DELTA;
+    // Up to the timer and a frame more for lateness: the timer is due in the frame that wakes.
+    return std::max(double(MAX_DELTA), plannedWait + FRAME_INTERVAL);
 }
 
 }  // namespace Engine

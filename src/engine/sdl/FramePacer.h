@@ -8,12 +8,16 @@
 //  - the picture changed in the last frames (an animation driven from Update, a tween);
 //  - input arrived a moment ago (a click starts things a frame later);
 //  - the renderer still has pictures to prepare;
-// and otherwise it sleeps until the next timer of a task (game or real seconds) or input,
-// ticking at IDLE_INTERVAL at the longest so that Update-driven behaviours that change
-// nothing on screen for a while still move on.
+// and otherwise it sleeps until the next timer of a task (game or real seconds) or input, and
+// with neither for as long as it takes: a screen at rest runs no frame at all. Whatever moves
+// on from Update without a task asks for its frames (World::RequestNextFrame).
+//
+// A frame after a sleep is handed the time slept when the sleep was planned up to a timer
+// (the timer then comes due in that frame), and at most MAX_DELTA otherwise.
 //
 // The pacer is a pure calculation over the times it is given, so it is tested without
 // sleeping.
+#include <limits>
 #include <optional>
 
 namespace Engine {
@@ -31,7 +35,8 @@ struct EngineActivity {
 class FramePacer {
 public:
     static constexpr double FRAME_INTERVAL = 1.0 / 60.0;
-    static constexpr double IDLE_INTERVAL = 0.25;
+    // The wait with nothing to wake for but input.
+    static constexpr double FOREVER = std::numeric_limits<double>::infinity();
     // How long after the last input or change of the picture the loop keeps display rate.
     static constexpr double LIVELY_AFTER_INPUT = 1.0;
     static constexpr double LIVELY_AFTER_CHANGE = 0.5;
@@ -43,9 +48,12 @@ public:
     void NoteInput(double now) { lastInput_ = now; }
     void NoteScreenChanged(double now) { lastChange_ = now; }
 
-    // After a frame that ended at `now`: seconds to wait for input before the next frame.
-    // `busyRenderer` is true while the renderer prepares pictures over several frames.
+    // After a frame that ended at `now`: seconds to wait for input before the next frame
+    // (FOREVER: until input). `busyRenderer` is true while the renderer prepares pictures
+    // over several frames.
     double WaitAfterFrame(double now, const EngineActivity& activity, bool busyRenderer) const;
+    // The longest frame time to hand the world after a wait planned as `plannedWait` seconds.
+    static double MaxDeltaAfter(double plannedWait);
     // True when the last WaitAfterFrame answer would have been display rate.
     bool IsLively(double now, const EngineActivity& activity, bool busyRenderer) const;
 

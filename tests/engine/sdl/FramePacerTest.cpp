@@ -7,6 +7,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Task.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 
 namespace {
 
@@ -35,26 +36,46 @@ TEST_P(FramePacerWaits, AfterAFrame) {
 }
 
 constexpr double FRAME = FramePacer::FRAME_INTERVAL;
-constexpr double IDLE = FramePacer::IDLE_INTERVAL;
+constexpr double FOREVER = FramePacer::FOREVER;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FramePacerWaits,
-    testing::Values(PacerCase{"still", {}, 50, 50, false, IDLE},
+    testing::Values(PacerCase{"still", {}, 50, 50, false, FOREVER},
                     PacerCase{"a task wants every frame", {true, {}}, 50, 50, false, FRAME},
                     PacerCase{"a timer is due soon", {false, 0.1}, 50, 50, false, 0.1},
-                    PacerCase{"a timer far off", {false, 30.0}, 50, 50, false, IDLE},
+                    PacerCase{"a timer far off", {false, 30.0}, 50, 50, false, 30.0},
                     PacerCase{
                         "an overdue timer still waits a frame", {false, 0.0}, 50, 50, false, FRAME},
                     PacerCase{"input a moment ago", {}, 0.5, 50, false, FRAME},
-                    PacerCase{"input long ago", {}, 1.5, 50, false, IDLE},
+                    PacerCase{"input long ago", {}, 1.5, 50, false, FOREVER},
                     PacerCase{"the picture just changed", {}, 50, 0.3, false, FRAME},
-                    PacerCase{"the picture changed a while ago", {}, 50, 0.6, false, IDLE},
+                    PacerCase{"the picture changed a while ago", {}, 50, 0.6, false, FOREVER},
                     PacerCase{"pictures still being prepared", {}, 50, 50, true, FRAME}));
 
-TEST(FramePacer, NeverSleepsLongerThanTheLongestFrameTime) {
-    // A frame after a long sleep is handed at most MAX_DELTA; sleeping longer would make game
-    // time fall behind the timers it is waiting for.
-    EXPECT_LE(FramePacer::IDLE_INTERVAL, double(FramePacer::MAX_DELTA));
+TEST(FramePacer, AFrameAfterASleepUpToATimerIsHandedTheTimeSlept) {
+    // Else game time would fall behind the timer it slept for, and the timer come due only
+    // after many more sleeps.
+    EXPECT_GE(FramePacer::MaxDeltaAfter(30.0), 30.0);
+    EXPECT_GE(FramePacer::MaxDeltaAfter(0.1), 0.1 + FRAME - 1e-9);
+    // A frame at display rate, or after a sleep until input, is kept from jumping.
+    EXPECT_DOUBLE_EQ(FramePacer::MaxDeltaAfter(FRAME), FramePacer::MAX_DELTA);
+    EXPECT_DOUBLE_EQ(FramePacer::MaxDeltaAfter(FOREVER), FramePacer::MAX_DELTA);
+}
+
+// A window loop as the platform runs it, on the pacer's waits, without sleeping: a clock that
+// jumps by each wait. Counts the frames run in `seconds` of a still world.
+int FramesIn(double seconds) {
+    FramePacer pacer;
+    double now = 0.0;
+    int frames = 0;
+    for (;;) {
+        const double wait = pacer.WaitAfterFrame(now, EngineActivity::Query(), false);
+        if (now + wait > seconds)
+            return frames;
+        now += wait;
+        Engine::World::Tick(float(std::min(wait, FramePacer::MaxDeltaAfter(wait))));
+        ++frames;
+    }
 }
 
 // --- What the engine reports --------------------------------------------------------------
@@ -112,6 +133,27 @@ TEST_F(EngineActivityTest, GameTimersFollowTheTimeScale) {
 TEST_F(EngineActivityTest, APendingSceneLoadNeedsTheNextFrame) {
     driver.RegisterScene("Empty", [](Engine::Scene&) {});
     driver.LoadScene("Empty");
+    EXPECT_TRUE(EngineActivity::Query().needsEveryFrame);
+    driver.AdvanceFrame();
+    EXPECT_FALSE(EngineActivity::Query().needsEveryFrame);
+}
+
+TEST_F(EngineActivityTest, AStillWorldRunsNoFrameAndATimerWakesItOnce) {
+    driver.AdvanceFrame();
+    EXPECT_EQ(FramesIn(10.0), 0);
+    bool done = false;
+    auto waitThenMark = [](bool& flag) -> Engine::Task<> {
+        co_await Engine::WaitForSeconds{3.0f};
+        flag = true;
+    };
+    Engine::Tasks::Start(waitThenMark(done));
+    // One frame, when the timer is due, and then nothing more.
+    EXPECT_EQ(FramesIn(10.0), 1);
+    EXPECT_TRUE(done);
+}
+
+TEST_F(EngineActivityTest, ARequestedFrameIsOneFrame) {
+    Engine::World::RequestNextFrame();
     EXPECT_TRUE(EngineActivity::Query().needsEveryFrame);
     driver.AdvanceFrame();
     EXPECT_FALSE(EngineActivity::Query().needsEveryFrame);
