@@ -6,6 +6,7 @@
 //   "Popup <title> <Left|Right> at X,Y"     a button of the large popup, grown in
 //   "Wallet <sprite id> count N at X,Y" / "Wallet <sprite id> empty"   each slot's top piece
 //   "Payment open cost N" / "Zone total N" / "Camera passes the laptop"
+//   "Camera travel begins in frame N" / "Camera travel ends in frame N"   (Time::FrameCount)
 // An element is reported when its place has stayed the same for a frame (not while the
 // camera travels or a panel slides), nothing covers the screen, and its place or line differs
 // from what was reported last.
@@ -44,6 +45,7 @@ private:
     std::string paymentState_;
     int zoneTotal_ = -1;
     bool passingLaptop_ = false;
+    bool travelling_ = false;
 };
 
 }  // namespace Launch

@@ -6,6 +6,8 @@
 #include <cstdlib>
 
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -18,6 +20,7 @@
 #include "engine/paint/RgbaImage.h"
 #include "engine/scene/Audio.h"
 #include "engine/scene/Device.h"
+#include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FramePacer.h"
 #include "engine/sdl/SdlAudio.h"
@@ -34,6 +37,37 @@ double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
 }
+
+double ThreadCpuMs() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// With EB_FRAME_STATS=<file>, the window loop writes a line for every frame it draws: the
+// world's frame number, the main thread's CPU milliseconds for the whole loop pass (the tick,
+// preparing, drawing and sending the picture), the wall clock and the pixels drawn. For the
+// benchmarks in bench/; the file is written as the game goes and closed when it ends.
+struct FrameStats {
+    FrameStats() {
+        const char* path = std::getenv("EB_FRAME_STATS");
+        if (path != nullptr && *path != '\0')
+            file = std::fopen(path, "w");
+    }
+    ~FrameStats() {
+        if (file != nullptr)
+            std::fclose(file);
+    }
+    FrameStats(const FrameStats&) = delete;
+    FrameStats& operator=(const FrameStats&) = delete;
+    void Write(std::int64_t frame, double cpuMs, double wall, std::int64_t pixels) {
+        if (file != nullptr)
+            std::fprintf(file, "frame %lld cpu_ms %.3f wall %.6f pixels %lld\n",
+                         static_cast<long long>(frame), cpuMs, wall,
+                         static_cast<long long>(pixels));
+    }
+    std::FILE* file = nullptr;
+};
 
 void LogFirstFrame() {
     timespec ts{};
@@ -294,6 +328,8 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         SDL_StopTextInput();
         bool textInputOn = false;
         double lastTick = Now();
+        double plannedWait = 0.0;  // the wait chosen after the last frame
+        FrameStats stats;
         std::optional<SDL_Event> held;  // a press or release waiting for its own frame
         auto handle = [&](const SDL_Event& e, double now) {
             if (e.type == SDL_QUIT) {
@@ -326,8 +362,10 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         };
 
         while (!Application::IsQuitRequested()) {
+            const double cpuAtStart = stats.file != nullptr ? ThreadCpuMs() : 0.0;
             const double now = Now();
-            const float dt = float(std::min(now - lastTick, double(FramePacer::MAX_DELTA)));
+            const float dt =
+                float(std::min(now - lastTick, FramePacer::MaxDeltaAfter(plannedWait)));
             lastTick = now;
             World::Tick(dt);
             // Typed text goes to a focused input field; without one the platform's text input
@@ -341,6 +379,9 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 ui.Draw();
                 Present(window, renderer, ui, software);
                 pacer.NoteScreenChanged(now);
+                if (stats.file != nullptr)
+                    stats.Write(Time::FrameCount(), ThreadCpuMs() - cpuAtStart, now,
+                                ui.LastDraw().pixels);
                 if (firstFrame) {
                     firstFrame = false;
                     LogFirstFrame();
@@ -355,6 +396,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             if (Application::IsQuitRequested())
                 break;
             const EngineActivity activity = EngineActivity::Query();
+            bool quietWorkLeft = false;
             if (!pacer.IsLively(now, activity, ui.Incomplete())) {
                 // Quiet: prepare a picture that will be needed soon, or let the source free
                 // the pictures it drew (the renderer keeps its own copies).
@@ -366,10 +408,14 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                     ui.Sprites().ClearAskedFlag();
                     options.releasePictures();
                 }
+                quietWorkLeft = prefetch < options.prefetch.size();
             }
             // Sleep until the next frame is due, waking for input. Input during a long idle
             // wait brings the next frame forward to display rate.
-            double deadline = now + pacer.WaitAfterFrame(now, activity, ui.Incomplete());
+            plannedWait = pacer.WaitAfterFrame(now, activity, ui.Incomplete());
+            if (quietWorkLeft)
+                plannedWait = std::min(plannedWait, pacer.FrameInterval());
+            double deadline = now + plannedWait;
             // The engine applies one frame's input together and judges presses and releases
             // where the pointer is at the end of the frame. So a press or release always gets
             // a frame of its own: moves after a press wait for the next frame, and a release
@@ -393,8 +439,12 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 for (;;) {
                     const double remaining = deadline - Now();
                     SDL_Event e;
-                    const int ms = remaining > 0 ? int(remaining * 1000.0) : 0;
-                    if (!(ms > 0 ? SDL_WaitEventTimeout(&e, ms) : SDL_PollEvent(&e)))
+                    // Nothing to wake for but input: sleep until it comes.
+                    const bool forever = !(remaining < FramePacer::FOREVER);
+                    const int ms = forever || remaining <= 0 ? 0 : int(remaining * 1000.0);
+                    if (!(forever  ? SDL_WaitEvent(&e)
+                          : ms > 0 ? SDL_WaitEventTimeout(&e, ms)
+                                   : SDL_PollEvent(&e)))
                         break;
                     bool endFrame = take(e);
                     while (!endFrame && SDL_PollEvent(&e)) endFrame = take(e);
