@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "GameFixture.h"
+#include "KeyboardSteps.h"
 #include "calendar_scene/CalendarManager.h"
 #include "engine/core/Files.h"
 #include "engine/core/Random.h"
@@ -53,49 +54,9 @@ protected:
     KeyboardPlay() { PointerNavigationController::ResetClassState(); }
     ~KeyboardPlay() override { PointerNavigationController::ResetClassState(); }
 
-    static PointerNavigationController& Navigation() {
-        return *PointerNavigationController::Instance();
-    }
-    static Engine::SceneObject* Current() {
-        auto& n = Navigation();
-        if (!n.HasCurrentTarget() || n.CurrentTarget().RectTransform() == nullptr)
-            return nullptr;
-        return &n.CurrentTarget().RectTransform()->gameObject();
-    }
-    static bool PointerShown() {
-        return Navigation().pointerRectTransform->gameObject().ActiveInHierarchy();
-    }
-
-    // Walks the pointer to the object with arrow keys only; false when it cannot get there.
-    bool KeyTo(const Engine::SceneObject& goal) {
-        std::set<std::pair<const Engine::SceneObject*, int>> tried;
-        for (int step = 0; step < 80; ++step) {
-            Engine::SceneObject* at = Current();
-            if (at != nullptr && at->IsChildOf(goal))
-                return true;
-            if (at == nullptr) {
-                ui.PressKey(Key::RightArrow);
-                continue;
-            }
-            const Engine::Vector2 from = Navigation().CurrentTarget().GetScreenCenter();
-            const auto to = UiDriver::ScreenCenter(goal);
-            if (!to)
-                return false;
-            const Engine::Vector2 d = *to - from;
-            const Key horizontal = d.x > 0 ? Key::RightArrow : Key::LeftArrow;
-            const Key vertical = d.y > 0 ? Key::UpArrow : Key::DownArrow;
-            Key first = std::abs(d.x) >= std::abs(d.y) ? horizontal : vertical;
-            Key second = first == horizontal ? vertical : horizontal;
-            Key key = first;
-            if (!tried.insert({at, static_cast<int>(first)}).second) {
-                key = second;
-                if (!tried.insert({at, static_cast<int>(second)}).second)
-                    return false;
-            }
-            ui.PressKey(key);
-        }
-        return Current() != nullptr && Current()->IsChildOf(goal);
-    }
+    static Engine::SceneObject* Current() { return KeyboardSteps::Current(); }
+    static bool PointerShown() { return KeyboardSteps::PointerShown(); }
+    bool KeyTo(const Engine::SceneObject& goal) { return KeyboardSteps::KeyTo(ui, goal); }
     void KeyPress(const Engine::SceneObject& goal) {
         ASSERT_TRUE(KeyTo(goal)) << "cannot reach " << goal.Name() << " from "
                                  << (Current() ? Current()->Name() : "nowhere");
