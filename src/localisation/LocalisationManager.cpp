@@ -3,6 +3,9 @@
 #include <fmt/format.h>
 
 #include <map>
+#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 #include <optional>
 
 #include "engine/core/Json.h"
@@ -38,6 +41,75 @@ std::string Printable(std::string_view text) {
         }
     }
     return out;
+}
+
+// Reads a dictionary file straight into its entries: one JSON object whose members are all
+// strings, nothing else. A streaming read, because a document tree that keeps its members in
+// order finds each new member by a linear search: thousands of keys took a noticeable pause.
+class DictionaryReader final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    explicit DictionaryReader(std::vector<std::pair<std::string, std::string>>& entries)
+        : entries_(entries) {}
+    std::string error;
+
+    bool null() override { return NoText("null"); }
+    bool boolean(bool) override { return NoText("a truth value"); }
+    bool number_integer(number_integer_t) override { return NoText("a number"); }
+    bool number_unsigned(number_unsigned_t) override { return NoText("a number"); }
+    bool number_float(number_float_t, const string_t&) override { return NoText("a number"); }
+    bool binary(binary_t&) override { return NoText("binary data"); }
+    bool string(string_t& value) override {
+        if (depth_ != 1)
+            return NoText("a text");
+        entries_.emplace_back(std::move(key_), std::move(value));
+        return true;
+    }
+    bool start_object(std::size_t) override {
+        if (depth_ != 0)
+            return NoText("an object");
+        ++depth_;
+        return true;
+    }
+    bool key(string_t& name) override {
+        key_ = std::move(name);
+        return true;
+    }
+    bool end_object() override {
+        --depth_;
+        return true;
+    }
+    bool start_array(std::size_t) override { return NoText("a list"); }
+    bool end_array() override { return false; }
+    bool parse_error(std::size_t, const std::string&,
+                     const nlohmann::detail::exception& problem) override {
+        error = problem.what();
+        return false;
+    }
+
+private:
+    bool NoText(const char* what) {
+        error = depth_ == 0 ? fmt::format("the file is {0}, not an object of texts", what)
+                            : fmt::format("the value of \"{0}\" is {1}, not a text", key_, what);
+        return false;
+    }
+    std::vector<std::pair<std::string, std::string>>& entries_;
+    std::string key_;
+    int depth_ = 0;
+};
+
+bool ReadDictionary(std::string_view text,
+                    std::vector<std::pair<std::string, std::string>>& entries,
+                    std::string& error) {
+    DictionaryReader reader(entries);
+    bool ok = false;
+    try {
+        ok = nlohmann::json::sax_parse(text, &reader);
+    } catch (const std::exception& problem) {
+        reader.error = problem.what();
+    }
+    if (!ok)
+        error = reader.error.empty() ? std::string("not a JSON object of texts") : reader.error;
+    return ok;
 }
 
 LocalisationManager::KeyObserver& LookupObserver() {
@@ -111,23 +183,24 @@ bool LocalisationManager::LoadDictionaryText(std::string_view languageCulture,
     // strings leaves the language that was loaded in place, so the player never sees a
     // half-translated screen or a language that silently fell back to English.
     Dictionary loaded;
-    try {
-        const Engine::Json::Value json = Engine::Json::Parse(text);
-        Engine::Json::AsObject(json, "dictionary");
-        for (auto it = json.begin(); it != json.end(); ++it) {
-            loaded[it.key()] = Engine::Json::AsString(it.value(), it.key());
-        }
-    } catch (const std::exception& error) {
+    std::vector<std::pair<std::string, std::string>> entries;  // in file order, for the log
+    std::string error;
+    if (!ReadDictionary(text, entries, error)) {
         const auto& previous = CurrentCulture();
         Engine::LogWarning(
             fmt::format("Can't read the dictionary {0}{1}, keeping the language {2}: {3}",
                         localisationDictionaryResourcesPath, Printable(languageCulture),
-                        previous ? Printable(*previous) : std::string("en"), error.what()));
+                        previous ? Printable(*previous) : std::string("en"), error));
         return false;
     }
-    for (const auto& [key, value] : loaded) {
-        Engine::LogInfo("KEY : " + key);
-        Engine::LogInfo("VALUE : " + value);
+    {
+        // Ten thousand lines for a large dictionary: written to the log file in one go.
+        Engine::LogBurst burst;
+        for (auto& [key, value] : entries) {
+            Engine::LogInfo("KEY : " + key);
+            Engine::LogInfo("VALUE : " + value);
+            loaded.insert_or_assign(std::move(key), std::move(value));
+        }
     }
     CurrentCulture() = std::string(languageCulture);
     CurrentDictionary() = std::move(loaded);

@@ -15,13 +15,9 @@ namespace Launch {
 using namespace Engine;
 using namespace Engine::UI;
 
-void ButtonReporter::LateUpdate() {
-    const int w = Screen::Width(), h = Screen::Height();
-    if (w == reportedWidth_ && h == reportedHeight_)
-        return;
-    reportedWidth_ = w;
-    reportedHeight_ = h;
-    for (Button* button : gameObject().GetComponentsInChildren<Button>()) {
+void LogButtonPlaces(const SceneObject& root) {
+    const int h = Screen::Height();
+    for (Button* button : root.GetComponentsInChildren<Button>()) {
         // Buttons made by the scene kit sit on the face of a named element.
         const SceneObject& face = button->gameObject();
         const SceneObject& named = face.Parent() ? *face.Parent() : face;
@@ -33,7 +29,16 @@ void ButtonReporter::LateUpdate() {
                             int(std::lround(c.x)), int(std::lround(float(h) - c.y)),
                             int(std::lround(r.width)), int(std::lround(r.height))));
     }
-    LogInfo(fmt::format("Buttons of {0} laid out for {1}x{2}", gameObject().Name(), w, h));
+    LogInfo(fmt::format("Buttons of {0} laid out for {1}x{2}", root.Name(), Screen::Width(), h));
+}
+
+void ButtonReporter::LateUpdate() {
+    const int w = Screen::Width(), h = Screen::Height();
+    if (w == reportedWidth_ && h == reportedHeight_)
+        return;
+    reportedWidth_ = w;
+    reportedHeight_ = h;
+    LogButtonPlaces(gameObject());
 }
 
 }  // namespace Launch

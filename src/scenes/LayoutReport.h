@@ -4,8 +4,12 @@
 // left, then "Buttons of <object> laid out for 1280x720". Tools that drive the game with a real
 // mouse read these lines.
 #include "engine/scene/Component.h"
+#include "engine/scene/SceneObject.h"
 
 namespace Launch {
+
+// Logs the place of every button under `root`, then "Buttons of <root> laid out for WxH".
+void LogButtonPlaces(const Engine::SceneObject& root);
 
 class ButtonReporter final : public Engine::Cloneable<ButtonReporter> {
 protected:

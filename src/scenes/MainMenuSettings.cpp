@@ -5,6 +5,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 #include "localisation/LocalisedText.h"
+#include "scenes/LayoutReport.h"
 #include "scenes/SceneKit.h"
 
 namespace Launch {
@@ -55,6 +56,7 @@ RectTransform& SettingsPanel::AddSection(const std::string& name, const std::str
 }
 
 void SettingsPanel::Open() {
+    reported_ = false;
     if (SceneObject* o = overlay.Get())
         o->SetActive(true);
 }
@@ -79,6 +81,13 @@ void SettingsPanel::Update() {
             assets->Play("sfx_click");
         Close();
     }
+}
+
+void SettingsPanel::LateUpdate() {
+    if (reported_ || !IsOpen())
+        return;
+    reported_ = true;
+    LogButtonPlaces(gameObject());
 }
 
 SettingsPanel& BuildSettingsPanel(SceneObject& root, GameAssets& assets) {

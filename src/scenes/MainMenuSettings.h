@@ -1,7 +1,8 @@
 #pragma once
 // The main menu's settings: a "Settings" button in the top right corner of the menu scene
 // (there on the start screen too, so a player can pick a language before anything else) and
-// the panel it opens over everything. The panel is a card with its title, the entries one
+// the panel it opens over everything. Once open, its buttons are logged as the scenes' are
+// ("Button Language_fr at X,Y size WxH", then "Buttons of SettingsPanel laid out for WxH"). The panel is a card with its title, the entries one
 // under the other, and "Back"; Escape closes it as well.
 //
 // An entry is added with AddSection: a heading (an English dictionary key) and an area of the
@@ -45,9 +46,12 @@ public:
 protected:
     void Start() override;
     void Update() override;
+    // Once laid out after opening, logs where its buttons are, for tools driving the mouse.
+    void LateUpdate() override;
 
 private:
     float used_ = 0.0f;
+    bool reported_ = false;
 };
 
 // Builds the settings button and the (closed) panel into the menu scene's canvas object.

@@ -13,6 +13,7 @@ namespace {
 LogCapture* g_capture = nullptr;
 LogLevel g_stderrLevel = LogLevel::Info;
 std::unique_ptr<std::ofstream> g_file;
+int g_bursts = 0;
 
 const char* LevelName(LogLevel level) {
     switch (level) {
@@ -31,7 +32,8 @@ const char* LevelName(LogLevel level) {
 void Log(LogLevel level, std::string_view text) {
     if (g_file) {
         *g_file << '[' << LevelName(level) << "] " << text << '\n';
-        g_file->flush();
+        if (g_bursts == 0)
+            g_file->flush();
     }
     if (g_capture) {
         g_capture->lines_.push_back({level, std::string(text)});
@@ -60,6 +62,15 @@ std::string SetLogFile(const std::filesystem::path& path) {
     }
     g_file = std::move(file);
     return {};
+}
+
+LogBurst::LogBurst() {
+    ++g_bursts;
+}
+
+LogBurst::~LogBurst() {
+    if (--g_bursts == 0 && g_file)
+        g_file->flush();
 }
 
 void SetStderrLevel(LogLevel minimum) {

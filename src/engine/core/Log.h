@@ -35,6 +35,17 @@ std::string SetLogFile(const std::filesystem::path& path);
 // Lines below this level are not written to stderr (captures still see every line).
 void SetStderrLevel(LogLevel minimum);
 
+// While one is alive, lines go to the log file without a flush each; the file is flushed when
+// the last one ends. For bursts of many lines at once (a dictionary's entries), which would
+// otherwise cost a write to the system each.
+class LogBurst {
+public:
+    LogBurst();
+    ~LogBurst();
+    LogBurst(const LogBurst&) = delete;
+    LogBurst& operator=(const LogBurst&) = delete;
+};
+
 // While alive, every logged line is recorded here instead of being written to stderr.
 // Captures nest; the innermost one receives the lines.
 class LogCapture {
