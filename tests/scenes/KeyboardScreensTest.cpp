@@ -117,5 +117,42 @@ TEST_F(KeyboardScreens, ThePauseMenuComesOverAPaymentAndResumesByKeys) {
     EXPECT_TRUE(KeyboardSteps::KeyTo(ui, Payments().payButton->gameObject()));
 }
 
+TEST_F(KeyboardScreens, TheGroceryOrderIsFilledAndOrderedByKeys) {
+    StartNewGame();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+    PressLarge(true);
+    ASSERT_NE(AdvanceToEvent(PaymentEvents::Type::SHOPPING_EVENT),
+              Popup::PopupManager::GetMonthEconomicsInfo().Title);
+    ui.PressKey(Key::K);
+    // "Start" on the shopping day's popup, by key.
+    KeyPress(Popup::PopupManager::Instance()->largePopup->leftButton->gameObject().Name().c_str());
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [] { return UiDriver::IsActiveInHierarchy("OrderButton") && Uncovered(); },
+        FRAMES_PER_SECOND * 10));
+    driver.AdvanceSeconds(5.0);  // the camera stands before the laptop
+    // The laptop's controls only: the calendar has gone off screen.
+    ASSERT_NE(Current(), nullptr);
+    auto plus = [this](const char* cell) {
+        Engine::SceneObject* item = UiDriver::Find(cell);
+        ASSERT_NE(item, nullptr);
+        ASSERT_TRUE(KeyboardSteps::KeyTo(ui, *item->Find("PlusButton"))) << cell;
+        ui.PressKey(Key::Return);
+    };
+    plus("GroceryItem1");
+    ui.PressKey(Key::Space);  // the pointer stays on it: a second milk
+    plus("GroceryItem4");
+    EXPECT_EQ(UiDriver::TextOf("TotalPrice"), "5.60 €");
+    ASSERT_TRUE(KeyboardSteps::KeyTo(ui, *UiDriver::Find("GroceryItem4")->Find("MinusButton")));
+    ui.PressKey(Key::Return);
+    EXPECT_EQ(UiDriver::TextOf("TotalPrice"), "2.50 €");
+    KeyPress("OrderButton");
+    ASSERT_TRUE(driver.AdvanceUntil(
+        [this] {
+            return Payments().CurrentPhase() == PaymentEvents::PaymentEventManager::Phase::Open;
+        },
+        FRAMES_PER_SECOND * 30));
+    EXPECT_EQ(Payments().CostInCents(), 250);
+}
+
 }  // namespace
 }  // namespace PracticeTest
