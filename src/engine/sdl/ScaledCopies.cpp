@@ -44,10 +44,11 @@ void ScaledCopies::DropOf(SDL_Texture* texture) {
     }
 }
 
-void ScaledCopies::EvictUnused(std::int64_t frame) {
+void ScaledCopies::EvictUnused(std::int64_t frame, bool allUnused) {
     for (auto it = copies_.begin(); it != copies_.end();) {
         const Copy& copy = it->second;
-        if (frame - copy.lastUsed > (copy.texture && !copy.transient ? KEEP_FRAMES : 1)) {
+        const std::int64_t keep = allUnused ? 0 : copy.texture && !copy.transient ? KEEP_FRAMES : 1;
+        if (frame - copy.lastUsed > keep) {
             if (copy.texture)
                 SDL_DestroyTexture(copy.texture);
             it = copies_.erase(it);

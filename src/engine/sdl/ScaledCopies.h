@@ -25,8 +25,9 @@ public:
     // part of it, which would not match the pixels around the clip).
     SDL_Texture* For(SDL_Texture* texture, const SDL_Rect& src, int width, int height,
                      std::int64_t frame, bool now = false);
-    // Lets go of copies not drawn lately, as of frame `frame`.
-    void EvictUnused(std::int64_t frame);
+    // Lets go of copies not drawn lately, as of frame `frame`; with `allUnused`, of every
+    // copy not drawn in that frame.
+    void EvictUnused(std::int64_t frame, bool allUnused = false);
     // Every copy, or every copy of one picture (about to be destroyed).
     void DropAll();
     void DropOf(SDL_Texture* texture);

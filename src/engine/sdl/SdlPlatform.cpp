@@ -2,6 +2,9 @@
 
 #include <SDL.h>
 #include <unistd.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <cstdlib>
 
@@ -68,6 +71,15 @@ struct FrameStats {
     }
     std::FILE* file = nullptr;
 };
+
+// Hands memory freed by the program back to the system. The C library keeps freed pictures
+// (a whole screen is a few megabytes) for later allocations, so a screen at rest would go
+// on holding the largest it ever drew.
+void ReturnFreeMemory() {
+#ifdef __GLIBC__
+    malloc_trim(0);
+#endif
+}
 
 void LogFirstFrame() {
     timespec ts{};
@@ -330,6 +342,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         double lastTick = Now();
         double plannedWait = 0.0;  // the wait chosen after the last frame
         FrameStats stats;
+        bool released = false;          // ReleaseUnused since the last frame drawn
         std::optional<SDL_Event> held;  // a press or release waiting for its own frame
         auto handle = [&](const SDL_Event& e, double now) {
             if (e.type == SDL_QUIT) {
@@ -379,6 +392,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 ui.Draw();
                 Present(window, renderer, ui, software);
                 pacer.NoteScreenChanged(now);
+                released = false;
                 if (stats.file != nullptr)
                     stats.Write(Time::FrameCount(), ThreadCpuMs() - cpuAtStart, now,
                                 ui.LastDraw().pixels);
@@ -416,6 +430,12 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             if (quietWorkLeft)
                 plannedWait = std::min(plannedWait, pacer.FrameInterval());
             double deadline = now + plannedWait;
+            // Going to rest: what the picture does not show is let go (made again later).
+            if (!(plannedWait < FramePacer::FOREVER) && !released) {
+                ui.ReleaseUnused();
+                ReturnFreeMemory();
+                released = true;
+            }
             // The engine applies one frame's input together and judges presses and releases
             // where the pointer is at the end of the frame. So a press or release always gets
             // a frame of its own: moves after a press wait for the next frame, and a release

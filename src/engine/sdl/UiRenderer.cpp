@@ -30,6 +30,7 @@ namespace {
 constexpr int WORLD_GRID = UiRenderer::WORLD_GRID;
 constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
 constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
+constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
 
 SDL_Color ToSdl(const Color& c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
@@ -573,9 +574,14 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
                   indices.data(), indices.size());
 }
 
-void UiRenderer::EvictUnused() {
+void UiRenderer::ReleaseUnused() {
+    EvictUnused(true);
+}
+
+void UiRenderer::EvictUnused(bool allUnused) {
+    const std::int64_t textKeep = allUnused ? 0 : TEXT_KEEP_FRAMES;
     for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > TEXT_KEEP_FRAMES) {
+        if (frame_ - it->second.lastUsed > textKeep) {
             if (it->second.texture) {
                 Retire(it->second.texture);
                 scaled_.DropOf(it->second.texture);
@@ -586,9 +592,11 @@ void UiRenderer::EvictUnused() {
             ++it;
         }
     }
-    scaled_.EvictUnused(frame_);
+    scaled_.EvictUnused(frame_, allUnused);
+    // A canvas picture costs a whole screen of pixels and is painted again in a few
+    // milliseconds: it goes a couple of frames after its canvas left the view.
     for (auto it = worldTargets_.begin(); it != worldTargets_.end();) {
-        if (frame_ - it->second.lastUsed > 60) {
+        if (frame_ - it->second.lastUsed > (allUnused ? 0 : WORLD_TARGET_KEEP_FRAMES)) {
             if (it->second.texture) {
                 Retire(it->second.texture);
                 SDL_DestroyTexture(it->second.texture);

@@ -111,6 +111,11 @@ public:
     // Pictures kept ready scaled to the size they are drawn at (software renderers only).
     size_t ScaledCopyCount() const { return scaled_.Count(); }
 
+    // Lets go of every label picture, scaled copy and world-canvas picture that the frame
+    // prepared last does not use: for a frame loop about to rest, so that a still screen
+    // holds only what it shows (they are made again when needed).
+    void ReleaseUnused();
+
     // Lets the UI toolkit measure labels with the real font (restored on destruction).
     void InstallTextMeasure();
 
@@ -180,7 +185,8 @@ private:
     void PrepareWorldCanvas(const UI::Canvas& canvas,
                             const std::vector<const UI::DrawItem*>& items);
     TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
-    void EvictUnused();
+    // Lets go of what was not drawn lately; with `allUnused`, of all the last frame did not use.
+    void EvictUnused(bool allUnused = false);
     // A texture about to be destroyed: a later texture at the same address must not be
     // taken for it, so a picture that used it is drawn whole next time.
     void Retire(SDL_Texture* texture);

@@ -287,4 +287,25 @@ TEST_F(PartialRedrawTest, AWorldCanvasIsPaintedAgainOnlyWhenWhatIsOnItChanges) {
     EXPECT_EQ(ui.CanvasesPainted(), 1);
 }
 
+TEST_F(PartialRedrawTest, AtRestWhatThePictureDoesNotShowIsLetGo) {
+    ui.InstallTextMeasure();
+    Build();
+    DrawBoth("the first frame");
+    // Labels shown before, and the world canvas seen before the camera turned away.
+    labels[0]->text = "99.99 €";
+    labels[1]->text = "Paid";
+    Transform& t = camera->gameObject().transform();
+    t.localPosition = {t.localPosition.x + 50.0f, t.localPosition.y, t.localPosition.z};
+    DrawBoth("new labels, the world canvas out of view");
+    EXPECT_EQ(ui.TextTextureCount(), 5u);  // the old and new labels, and the canvas's
+    ui.ReleaseUnused();
+    EXPECT_EQ(ui.TextTextureCount(), 2u);  // only the labels in view
+    DrawBoth("a frame after letting go");
+    // Back in view, painted afresh.
+    t.localPosition = {t.localPosition.x - 50.0f, t.localPosition.y, t.localPosition.z};
+    labels[0]->text = "12.50 €";
+    DrawBoth("the old view again", true);
+    EXPECT_EQ(ui.CanvasesPainted(), 1);
+}
+
 }  // namespace
