@@ -1,4 +1,4 @@
-// The SDL renderer drawing the gallery with 100 notes and coins laid on its tray, on SDL's
+// The SDL renderer drawing the gallery with notes and coins laid on its tray, on SDL's
 // software renderer into a 1280 x 720 surface (the headless screenshot path), against a bare
 // clear-and-present of the same surface.
 //
@@ -8,7 +8,9 @@
 // changed (the software renderer keeps its picture, so only the region around the moved
 // piece is cleared and drawn over).
 //
-// Goals (release build): the gallery frame at most twice the bare frame, and under 8 ms.
+// Each gallery benchmark runs with 10, 100 and 1,000 pieces on the tray (the argument).
+// Goals (release build): the gallery frame at most twice the bare frame, and under 8 ms; a
+// whole redraw under 8 ms, with 1,000 pieces too.
 // BM_GalleryAgainstBare runs both in turn and reports their ratio as the counter "ratio".
 // BM_GalleryWholeRedraw draws every frame whole, for comparison: the bare frame is a fill at
 // memset speed, a whole redraw blends over a million picture pixels on top.
@@ -42,7 +44,6 @@ using namespace Engine;
 
 constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
-constexpr int PIECES = 100;
 constexpr std::array<int, 15> VALUES{1,   2,    5,    10,   20,    50,    100,  200,
                                      500, 1000, 2000, 5000, 10000, 20000, 50000};
 
@@ -62,10 +63,10 @@ struct SoftwareSurface {
     SDL_Renderer* renderer = nullptr;
 };
 
-// The real gallery scene, with PIECES copies of the row pieces (the denominations in turn)
-// laid over the tray in a 10 x 10 grid, overlapping as a full tray does.
+// The real gallery scene, with `count` copies of the row pieces (the denominations in turn)
+// laid over the tray in a grid of 10 columns, overlapping as a full tray does.
 struct GalleryWithTray {
-    GalleryWithTray() {
+    explicit GalleryWithTray(int count) : count(count) {
         LogCapture quiet;  // the tray logs every change of its total
         Launch::RegisterScenes(assets, std::nullopt);
         if (!driver.LoadSceneNow(Launch::GALLERY_SCENE))
@@ -87,19 +88,21 @@ struct GalleryWithTray {
         if (originals.size() != VALUES.size())
             return;
         constexpr float trayWidth = 772.0f, trayHeight = 386.0f;
-        for (int i = 0; i < PIECES; ++i) {
+        const int rows = std::max(1, (count + 9) / 10);
+        for (int i = 0; i < count; ++i) {
             SceneObject& copy =
                 Instantiate(*originals[size_t(i) % originals.size()], zone->content.Get(), false);
             UI::RectTransform& rect = *UI::RectTransform::Of(copy);
             const Vector2 size = rect.SizeDelta();
             const int col = i % 10, row = i / 10;
             Launch::Kit::Place(rect, (trayWidth - size.x) * float(col) / 9.0f,
-                               (trayHeight - size.y) * float(row) / 9.0f, size.x, size.y);
+                               (trayHeight - size.y) * float(row) / float(std::max(1, rows - 1)),
+                               size.x, size.y);
             zone->Add(*copy.GetComponent<Launch::GalleryPiece>());
             pieces.push_back(&rect);
         }
         driver.AdvanceFrame();
-        ready = zone->Count() == PIECES;
+        ready = zone->Count() == count;
     }
 
     // Moves the first laid piece a pixel right or back, so the next frame differs.
@@ -110,6 +113,7 @@ struct GalleryWithTray {
         odd = !odd;
     }
 
+    int count;
     HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, WIDTH, HEIGHT};
     Launch::GameAssets assets;
     std::vector<UI::RectTransform*> pieces;
@@ -117,14 +121,20 @@ struct GalleryWithTray {
     bool odd = false;
 };
 
-GalleryWithTray& Gallery() {
-    static GalleryWithTray gallery;
-    return gallery;
+// One gallery at a time (a driver owns the whole world): built again for another count.
+GalleryWithTray& Gallery(int count) {
+    static std::unique_ptr<GalleryWithTray> gallery;
+    if (!gallery || gallery->count != count) {
+        gallery.reset();
+        gallery = std::make_unique<GalleryWithTray>(count);
+    }
+    return *gallery;
 }
 
-// The gallery, or null with the benchmark skipped when it could not be built.
+// The gallery with the benchmark's count of pieces, or null with the benchmark skipped when
+// it could not be built.
 GalleryWithTray* ReadyGallery(benchmark::State& state) {
-    GalleryWithTray& gallery = Gallery();
+    GalleryWithTray& gallery = Gallery(int(state.range(0)));
     if (gallery.ready)
         return &gallery;
     state.SkipWithError("the gallery with its tray could not be built");
@@ -181,7 +191,7 @@ void BM_GalleryFrame(benchmark::State& state) {
     state.counters["sprite_textures"] = double(r.ui.Sprites().TextureCount());
     state.counters["redrawn_pixels"] = pixels / double(std::max<int64_t>(1, state.iterations()));
 }
-BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryFrame)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_GalleryWholeRedraw(benchmark::State& state) {
     GalleryWithTray* ready = ReadyGallery(state);
@@ -192,7 +202,7 @@ void BM_GalleryWholeRedraw(benchmark::State& state) {
     r.ui.SetPartialRedraw(false);
     for (auto _ : state) GalleryFrame(gallery, r.ui, r.target.renderer);
 }
-BENCHMARK(BM_GalleryWholeRedraw)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryWholeRedraw)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 
 // Building the frame's draw commands and comparing them with the last frame, without drawing:
 // the part of every changed frame that does not depend on how much is drawn.
@@ -207,7 +217,7 @@ void BM_GalleryPrepare(benchmark::State& state) {
         benchmark::DoNotOptimize(r.ui.Prepare());
     }
 }
-BENCHMARK(BM_GalleryPrepare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryPrepare)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 
 void BM_BareClearPresent(benchmark::State& state) {
     SoftwareSurface target;
@@ -250,6 +260,6 @@ void BM_GalleryAgainstBare(benchmark::State& state) {
     state.counters["bare_ms"] = b;
     state.counters["ratio"] = b > 0 ? g / b : 0.0;
 }
-BENCHMARK(BM_GalleryAgainstBare)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GalleryAgainstBare)->Unit(benchmark::kMillisecond)->Arg(10)->Arg(100)->Arg(1000);
 
 }  // namespace
