@@ -1,11 +1,13 @@
 #include "achievements/AchievementManager.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "localisation/LocalisationManager.h"
 #include "player/Player.h"
+#include "player/StatsMembers.h"
 #include "popup/PopupManager.h"
 
 namespace Achievements {
@@ -62,8 +64,9 @@ bool AchievementManager::IsAchievementCompleted(const Achievement& achievement,
             return IsTotalScoreAchievementUnlocked(achievement, stats);
         case AchievementType::TOTAL_SCORE:
         case AchievementType::ATTEMPTS:
+            return IsSumAchievementUnlocked(achievement, stats);
         case AchievementType::ALL_MINIGAMES:
-            return false;
+            return IsAllMinigamesAchievementUnlocked(achievement, stats);
     }
     return false;
 }
@@ -108,6 +111,30 @@ bool AchievementManager::IsSpenderAchievementUnlocked(const Achievement& achieve
 bool AchievementManager::IsSavingsAchievementUnlocked(const Achievement& achievement,
                                                       const Statistics::Stats& stats) {
     return stats.TotalSavingsPerMonth >= achievement.Threshold;
+}
+
+bool AchievementManager::IsSumAchievementUnlocked(const Achievement& achievement,
+                                                  const Statistics::Stats& stats) {
+    // Summed wide: a long game's figures cannot wrap round to a small number.
+    std::int64_t sum = 0;
+    for (const auto& member : Statistics::Detail::kEvaluations) {
+        const Statistics::EventEvaluation& evaluation = stats.*member.field;
+        sum += achievement.AchievementType == AchievementType::TOTAL_SCORE ? evaluation.TotalScore()
+                                                                           : evaluation.Attempts();
+    }
+    return sum >= achievement.Threshold;
+}
+
+bool AchievementManager::IsAllMinigamesAchievementUnlocked(const Achievement& achievement,
+                                                           const Statistics::Stats& stats) {
+    const auto countAtLeast = [](const Statistics::EventEvaluation& evaluation, int score) {
+        return std::count_if(evaluation.Actions().begin(), evaluation.Actions().end(),
+                             [score](const auto& action) { return action.Evaluation >= score; });
+    };
+    const auto threshold = static_cast<std::ptrdiff_t>(achievement.Threshold);
+    return countAtLeast(stats.CountMoneyEvaluation, 1) >= threshold &&
+           countAtLeast(stats.CountChangeEvaluation, 1) >= threshold &&
+           countAtLeast(stats.PayMinigameEvaluation, 2) >= threshold;
 }
 
 void AchievementManager::UnlockAchievement(const Achievement& achievement) {

@@ -27,8 +27,11 @@ public:
     // library order. Call it after the statistics were updated and the result popup requested.
     void CheckAchievements();
 
-    // Whether the statistics reach the achievement's threshold. TOTAL_SCORE, ATTEMPTS and
-    // ALL_MINIGAMES have no measure and are never reached.
+    // Whether the statistics reach the achievement's threshold. Besides the single figures
+    // and evaluations: TOTAL_SCORE is the sum of every evaluation's total score, ATTEMPTS the
+    // number of judged attempts of every kind, and ALL_MINIGAMES is reached when each of the
+    // three minigames was answered correctly at least Threshold times (a counting question
+    // answered right, a product paid exactly).
     static bool IsAchievementCompleted(const Achievement& achievement,
                                        const Statistics::Stats& stats);
     // The evaluation a score type measures; null for the other types.
@@ -48,6 +51,10 @@ private:
                                              const Statistics::Stats& stats);
     static bool IsSavingsAchievementUnlocked(const Achievement& achievement,
                                              const Statistics::Stats& stats);
+    static bool IsSumAchievementUnlocked(const Achievement& achievement,
+                                         const Statistics::Stats& stats);
+    static bool IsAllMinigamesAchievementUnlocked(const Achievement& achievement,
+                                                  const Statistics::Stats& stats);
     void UnlockAchievement(const Achievement& achievement);
     void ShowAchievementMessage(const Achievement& achievement);
 

@@ -1,4 +1,6 @@
 // The achievements view of the main menu, built in code like the rest of the scenes.
+#include <algorithm>
+
 #include "achievements/AchievementPresentationManager.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Layout.h"
@@ -16,6 +18,10 @@ using namespace Engine::UI;
 
 constexpr float kWidth = 900.0f;
 constexpr float kEntryHeight = 76.0f;
+// The tallest list that leaves the view, title and close button included, on a screen of the
+// reference height: a longer library makes its entries lower instead.
+constexpr float kMaxListHeight = 920.0f;
+constexpr float kSpacing = 6.0f;
 
 Text& Label(const std::string& name, SceneObject& parent, Vector2 size, Vector2 position,
             int fontSize) {
@@ -31,7 +37,9 @@ Text& Label(const std::string& name, SceneObject& parent, Vector2 size, Vector2 
 AchievementPresentationManager& BuildAchievementsView(
     SceneObject& parent, std::shared_ptr<const AchievementLibrary> library) {
     const float entries = library ? static_cast<float>(library->Achievements.size()) : 0.0f;
-    const float listHeight = entries * (kEntryHeight + 6.0f);
+    const float entryHeight =
+        entries > 0.0f ? std::min(kEntryHeight, kMaxListHeight / entries - kSpacing) : kEntryHeight;
+    const float listHeight = entries * (entryHeight + kSpacing);
     RectTransform& view =
         CreateSizedUIObject("AchievementsView", parent, {kWidth + 40, listHeight + 120});
     SceneObject& viewObj = view.gameObject();
@@ -62,23 +70,24 @@ AchievementPresentationManager& BuildAchievementsView(
     RectTransform& list =
         CreateSizedUIObject("AchievementList", viewObj, {kWidth, listHeight}, {0, -30});
     VerticalLayoutGroup& layout = list.gameObject().AddComponent<VerticalLayoutGroup>();
-    layout.spacing = 6;
+    layout.spacing = kSpacing;
     layout.childForceExpandHeight = false;
 
     // Entry: a frame, the icon on its left, the name and the description beside it.
     RectTransform& entry =
-        CreateSizedUIObject("AchievementEntryTemplate", viewObj, {kWidth, kEntryHeight});
+        CreateSizedUIObject("AchievementEntryTemplate", viewObj, {kWidth, entryHeight});
     SceneObject& entryObj = entry.gameObject();
     entryObj.AddComponent<Image>().color = Color(1, 1, 1, 0.7f);
-    entryObj.AddComponent<LayoutElement>().preferredHeight = kEntryHeight;
-    CreateSizedUIObject("Icon", entryObj, {kEntryHeight - 12, kEntryHeight - 12},
-                        {-kWidth / 2 + kEntryHeight / 2, 0})
+    entryObj.AddComponent<LayoutElement>().preferredHeight = entryHeight;
+    CreateSizedUIObject("Icon", entryObj, {entryHeight - 12, entryHeight - 12},
+                        {-kWidth / 2 + entryHeight / 2, 0})
         .gameObject()
         .AddComponent<Image>()
         .preserveAspect = true;
-    const float textX = kEntryHeight / 2 + 10;
-    Label("Name", entryObj, {kWidth - kEntryHeight - 30, 36}, {textX, 16}, 28);
-    Label("Description", entryObj, {kWidth - kEntryHeight - 30, 30}, {textX, -19}, 21);
+    const float textX = entryHeight / 2 + 10;
+    Label("Name", entryObj, {kWidth - entryHeight - 30, 36}, {textX, entryHeight * 0.21f}, 28);
+    Label("Description", entryObj, {kWidth - entryHeight - 30, 30}, {textX, -entryHeight * 0.25f},
+          21);
     entryObj.SetActive(false);
 
     AchievementPresentationManager& presenter =

@@ -43,7 +43,7 @@ struct Medal {
     PaintColor ribbon;
 };
 
-const std::array<Medal, 10> kMedals{{
+const std::array<Medal, 13> kMedals{{
     {PaintColor::Hex(0xE0B43C), PaintColor::Hex(0x1E5AA8)},  // gold, blue ribbon
     {PaintColor::Hex(0xB9C2CC), PaintColor::Hex(0xC62828)},  // silver
     {PaintColor::Hex(0xC17A45), PaintColor::Hex(0x2E7D32)},  // bronze
@@ -54,6 +54,9 @@ const std::array<Medal, 10> kMedals{{
     {PaintColor::Hex(0x26A6A0), PaintColor::Hex(0x6A1B9A)},  // teal
     {PaintColor::Hex(0xF08A2C), PaintColor::Hex(0x283593)},  // orange
     {PaintColor::Hex(0xE86FA0), PaintColor::Hex(0x455A64)},  // rose
+    {PaintColor::Hex(0xCFD8DC), PaintColor::Hex(0x00695C)},  // platinum
+    {PaintColor::Hex(0xB5533C), PaintColor::Hex(0x1565C0)},  // copper
+    {PaintColor::Hex(0xC9B037), PaintColor::Hex(0xAD1457)},  // old gold
 }};
 
 // The emblem struck on medal n, in a frame centred on c where the medal face has radius r.
@@ -97,6 +100,28 @@ Shape Emblem(int n, PointF c, float r) {
             return IconGlyph("shopping")
                 .Scaled(r * 0.8f / 128.0f, {128, 128})
                 .Translated(c.x - 128, c.y - 128);
+        case 10:  // three rising bars: points piling up
+        {
+            Shape s;
+            for (int i = 0; i < 3; ++i) {
+                const float h = 0.3f + 0.22f * float(i);
+                s = s.Union(Shape::RoundedRect(
+                    {c.x + (-0.48f + 0.34f * float(i)) * r, c.y + (0.4f - h) * r, r * 0.26f, h * r},
+                    r * 0.05f));
+            }
+            return s;
+        }
+        case 11:  // a target: one attempt after another
+            return Shape::Ring(c, r * 0.42f, r * 0.58f)
+                .Union(Shape::Ring(c, r * 0.16f, r * 0.3f))
+                .Union(Shape::Circle(c, r * 0.07f));
+        case 12:  // three coins, one for each minigame
+            return Shape::Circle(P(0.0f, -0.26f), r * 0.24f)
+                .Union(Shape::Circle(P(-0.27f, 0.2f), r * 0.24f))
+                .Union(Shape::Circle(P(0.27f, 0.2f), r * 0.24f))
+                .Subtract(Shape::Circle(P(0.0f, -0.26f), r * 0.1f))
+                .Subtract(Shape::Circle(P(-0.27f, 0.2f), r * 0.1f))
+                .Subtract(Shape::Circle(P(0.27f, 0.2f), r * 0.1f));
         default:  // 9: a star within a ring of small stars
         {
             Shape s = Shape::Star(c, 5, r * 0.38f, r * 0.16f);

@@ -30,7 +30,7 @@ Engine::Shape IconGlyph(std::string_view name);
 void Congratulation(DrawContext& c);
 void CalendarMarker(DrawContext& c);
 void Pointer(DrawContext& c);
-// n from 0 to 9; -1 for the locked badge.
+// n from 0 to 12; -1 for the locked badge.
 void Achievement(DrawContext& c, int n);
 // name: bread, milk, apple, banana, cheese, eggs, coffee, pasta, tomato, water.
 void Grocery(DrawContext& c, std::string_view name);

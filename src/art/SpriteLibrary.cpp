@@ -93,7 +93,7 @@ std::vector<Entry> BuildEntries() {
                            }});
     }
     entries.push_back({"busy_spinner", {128, 128}, Drawings::BusySpinner});
-    for (int n = 0; n < 10; ++n) {
+    for (int n = 0; n < 13; ++n) {
         entries.push_back({fmt::format("achievement_{0}", n),
                            {kIconSize, kIconSize},
                            [n](DrawContext& c) { Drawings::Achievement(c, n); }});

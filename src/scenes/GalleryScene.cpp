@@ -191,10 +191,12 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
 
     // Medals.
     Caption(root, "Medals", 48.0f, 738.0f);
-    for (int n = 0; n <= 10; ++n) {
-        const std::string id = n < 10 ? fmt::format("achievement_{0}", n) : "achievement_locked";
+    constexpr int MEDALS = 13;
+    for (int n = 0; n <= MEDALS; ++n) {
+        const std::string id =
+            n < MEDALS ? fmt::format("achievement_{0}", n) : "achievement_locked";
         Image& medal = AddImage(root, id, id);
-        Place(medal.rectTransform(), 48.0f + float(n) * 89.0f, 784.0f, 80.0f, 80.0f);
+        Place(medal.rectTransform(), 48.0f + float(n) * 75.0f, 788.0f, 70.0f, 70.0f);
         medal.raycastTarget = false;
     }
 

@@ -185,11 +185,45 @@ TEST_F(AchievementsTest, ThresholdsOfTheOtherFigures) {
         AchievementManager::IsAchievementCompleted(Make("s", AchievementType::SAVINGS, 50), stats));
     EXPECT_FALSE(
         AchievementManager::IsAchievementCompleted(Make("s", AchievementType::SAVINGS, 51), stats));
-    for (AchievementType never : {AchievementType::TOTAL_SCORE, AchievementType::ATTEMPTS,
-                                  AchievementType::ALL_MINIGAMES}) {
-        EXPECT_FALSE(AchievementManager::IsAchievementCompleted(Make("n", never, 0), stats));
-        EXPECT_EQ(AchievementManager::GetEvaluationForType(never, stats), nullptr);
+    for (AchievementType summed :
+         {AchievementType::TOTAL_SCORE, AchievementType::ATTEMPTS, AchievementType::ALL_MINIGAMES})
+        EXPECT_EQ(AchievementManager::GetEvaluationForType(summed, stats), nullptr);
+}
+
+// The whole game's score and attempts, over every kind of event and minigame.
+TEST_F(AchievementsTest, TotalScoreAndAttemptsSumEveryEvaluation) {
+    Statistics::Stats stats;
+    stats.AddEvaluation(Type::PAY_RENT, 2);
+    stats.AddEvaluation(Type::PAY_RENT, 0);
+    stats.AddEvaluation(Type::COUNT_MONEY_MINIGAME, 1);
+    stats.AddEvaluation(Type::TRAVEL_EVENT, 1);
+    const auto reached = [&stats](AchievementType type, int threshold) {
+        return AchievementManager::IsAchievementCompleted(Make("x", type, threshold), stats);
+    };
+    EXPECT_TRUE(reached(AchievementType::TOTAL_SCORE, 4));
+    EXPECT_FALSE(reached(AchievementType::TOTAL_SCORE, 5));
+    EXPECT_TRUE(reached(AchievementType::ATTEMPTS, 4));
+    EXPECT_FALSE(reached(AchievementType::ATTEMPTS, 5));
+}
+
+// Each of the three minigames answered correctly at least Threshold times: counting questions
+// answered, products paid exactly (an overpaid or underpaid product does not count).
+TEST_F(AchievementsTest, AllMinigamesNeedsEveryMinigameAnsweredCorrectly) {
+    Statistics::Stats stats;
+    const Achievement all = Make("all", AchievementType::ALL_MINIGAMES, 2);
+    for (int i = 0; i < 2; ++i) {
+        stats.AddEvaluation(Type::COUNT_MONEY_MINIGAME, 1);
+        stats.AddEvaluation(Type::COUNT_CHANGE_MINIGAME, 1);
+        stats.AddEvaluation(Type::PAY_MINIGAME, 1);
+        stats.AddEvaluation(Type::PAY_MINIGAME, 0);
     }
+    EXPECT_FALSE(AchievementManager::IsAchievementCompleted(all, stats)) << "no exact payment";
+    stats.AddEvaluation(Type::PAY_MINIGAME, 2);
+    EXPECT_FALSE(AchievementManager::IsAchievementCompleted(all, stats)) << "one exact payment";
+    stats.AddEvaluation(Type::PAY_MINIGAME, 2);
+    EXPECT_TRUE(AchievementManager::IsAchievementCompleted(all, stats));
+    EXPECT_FALSE(AchievementManager::IsAchievementCompleted(
+        Make("all", AchievementType::ALL_MINIGAMES, 3), stats));
 }
 
 TEST_F(AchievementsTest, WithoutLibraryOrStatisticsNothingIsChecked) {
@@ -241,7 +275,7 @@ TEST(AchievementLibraryTest, ShippedLibraryCoversTheCheckedTypesWithDistinctIcon
     ASSERT_GE(lib.Achievements.size(), 8u);
     std::set<std::string> names, icons;
     std::set<AchievementType> types;
-    const std::regex icon("achievement_[0-9]");
+    const std::regex icon("achievement_[0-9]+");
     for (const Achievement& a : lib.Achievements) {
         SCOPED_TRACE(a.Name);
         EXPECT_TRUE(names.insert(a.Name).second) << "names are unique keys";
@@ -255,7 +289,8 @@ TEST(AchievementLibraryTest, ShippedLibraryCoversTheCheckedTypesWithDistinctIcon
          {AchievementType::PERFECT_PAYER, AchievementType::SPENDER, AchievementType::SAVINGS,
           AchievementType::TRAVELLING_SCORE, AchievementType::FOOD_DELIVERY_SCORE,
           AchievementType::COUNTING_MINIGAME_SCORE, AchievementType::PAYING_MINIGAME_SCORE,
-          AchievementType::COUNT_CHANGE_MINIGAME_SCORE}) {
+          AchievementType::COUNT_CHANGE_MINIGAME_SCORE, AchievementType::TOTAL_SCORE,
+          AchievementType::ATTEMPTS, AchievementType::ALL_MINIGAMES}) {
         EXPECT_TRUE(types.count(checked)) << AchievementTypeName(checked);
     }
     ASSERT_TRUE(LocalisationManager::LoadDicionary("de"));
