@@ -428,9 +428,15 @@ void PointerNavigationController::FollowScreen() {
             MovePointerToTarget(currentTarget);
             return;
         }
-        // Covered, hidden or gone: the nearest visible target, when there is one.
-        UpdatePointerToClosestNavigationTarget();
-        return;
+        if (lastScreen) {
+            // Covered, hidden or gone: the nearest visible target, when there is one.
+            UpdatePointerToClosestNavigationTarget();
+            return;
+        }
+        // Its whole screen went (a scene change): the new one starts on its first target.
+        ClearCurrentTarget();
+        hadTarget = false;
+        currentTarget = {};
     }
     // Nothing under the pointer (the screen was covered, or another screen came): as soon as
     // something can be used again, go to it.

@@ -3,6 +3,8 @@
 // their keys, and the pointer follows the screen when its target is covered or goes away.
 #include <gmock/gmock.h>
 
+#include <tuple>
+
 #include "NavigationFixture.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Dropdown.h"
@@ -222,6 +224,35 @@ TEST_F(Controller, ThePointerSnapsToTheNearestVisibleTargetWhenItsOwnIsCoveredOr
     driver.AdvanceFrame();
     EXPECT_TRUE(PointerShown());
     EXPECT_EQ(Current(), "Far");
+}
+
+TEST_F(Controller, ANewSceneStartsOnItsFirstTargetAndTheNavigationStaysOn) {
+    MakeButton("OldRight", {1700, 540});
+    Press(Key::K);
+    Press(Key::LeftArrow);
+    ASSERT_EQ(Current(), "OldRight");
+    driver.RegisterScene("Next", [](Scene& scene) {
+        scene.CreateObject("EventSystem").AddComponent<EventSystem>();
+        SceneObject& root = scene.CreateObject("NextCanvas");
+        root.AddComponent<RectTransform>();
+        root.AddComponent<Canvas>();
+        for (auto [name, x, y] :
+             {std::tuple{"FarRight", 1800.0f, 540.0f}, std::tuple{"LeftTop", 200.0f, 900.0f},
+              std::tuple{"LeftMiddle", 200.0f, 560.0f}}) {
+            // The canvas is placed once it wakes: positions from its centre.
+            RectTransform& b = CreateUIObject(name, &root);
+            b.SetSizeDelta({80, 40});
+            b.SetAnchoredPosition({x - kWidth / 2.0f, y - kHeight / 2.0f});
+            b.gameObject().AddComponent<Image>();
+            b.gameObject().AddComponent<Button>();
+        }
+    });
+    ASSERT_TRUE(driver.LoadSceneNow("Next"));
+    driver.AdvanceFrame();
+    EXPECT_TRUE(PointerNavigationController::IsEnabled());
+    // Not the nearest to where the pointer was: the new screen's first target.
+    EXPECT_EQ(Current(), "LeftMiddle");
+    EXPECT_TRUE(PointerShown());
 }
 
 TEST_F(Controller, OneKeyPressIsOneStepLogEntryInOrder) {
