@@ -1,6 +1,7 @@
 #include "pointer_navigation/PointerNavigationTarget.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -27,21 +28,30 @@ const char* DirectionName(PointerNavigationDirection direction) {
 
 namespace PointerNavigationTargets {
 namespace {
+// The targets in the order they came, and a set to answer "already there" at once: a wallet
+// of a thousand pieces shown and hidden again registers every piece, and a search of the whole
+// list for each would cost a thousand times a thousand.
 std::vector<IPointerNavigationTarget*>& Registered() {
     static std::vector<IPointerNavigationTarget*> all;
     return all;
 }
+std::unordered_set<const IPointerNavigationTarget*>& Members() {
+    static std::unordered_set<const IPointerNavigationTarget*> members;
+    return members;
+}
 }  // namespace
 
 void Register(IPointerNavigationTarget& target) {
-    auto& all = Registered();
-    if (std::find(all.begin(), all.end(), &target) == all.end())
-        all.push_back(&target);
+    if (Members().insert(&target).second)
+        Registered().push_back(&target);
 }
 
 void Unregister(IPointerNavigationTarget& target) {
+    if (Members().erase(&target) == 0)
+        return;
+    // Each target is there once: the first match is the one.
     auto& all = Registered();
-    all.erase(std::remove(all.begin(), all.end(), &target), all.end());
+    all.erase(std::find(all.begin(), all.end(), &target));
 }
 
 const std::vector<IPointerNavigationTarget*>& All() {
