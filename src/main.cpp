@@ -1,7 +1,11 @@
 // eurobudget: reads the command line, prepares the run (data folder, seed, culture, settings),
 // registers the scenes and hands the frame loop to the SDL platform, in a window or headless.
+#include <unistd.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -47,6 +51,18 @@ std::filesystem::path DefaultLogFile() {
     return file;
 }
 
+// Why the data folder cannot take the save (made if missing), or "" when it can.
+std::string DataFolderProblem() {
+    const std::filesystem::path folder = Engine::Files::DataFolder();
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec)
+        return ec.message();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return std::strerror(errno);
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -80,13 +96,7 @@ int main(int argc, char** argv) {
             return Usage("--log-file cannot write to " + o.logFile->string() + ": " + why);
     }
     if (o.dataDir) {
-        std::error_code ec;
-        std::filesystem::create_directories(*o.dataDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "eurobudget: cannot use %s as the data folder: %s\n",
-                         o.dataDir->string().c_str(), ec.message().c_str());
-            return 1;
-        }
+        // Even a folder that cannot be made is kept: the game plays, and says it cannot save.
         Engine::Files::SetDataDir(*o.dataDir);
         Engine::SettingsStore::OpenShared(
             Engine::Files::PathJoin(Engine::Files::ConfigFolder(), "settings.json"));
@@ -97,6 +107,10 @@ int main(int argc, char** argv) {
         logFile.clear();
     std::fprintf(stderr, "eurobudget %s (log: %s)\n", EB_VERSION,
                  logFile.empty() ? "console only" : logFile.string().c_str());
+    if (const std::string why = DataFolderProblem(); !why.empty())
+        Engine::LogWarning("The data folder " + Engine::Files::DataFolder().string() +
+                           " cannot be written (" + why +
+                           "): the game plays, but it cannot be saved");
     // The game manager opens the game in the stored language: a language asked for on the
     // command line becomes that choice, as one made in the settings does.
     if (o.language)

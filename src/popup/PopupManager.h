@@ -61,6 +61,8 @@ public:
     static PopupCreateInfo GetMonthEconomicsInfo();
     static PopupCreateInfo GetMonthStartInfo();
     static PopupCreateInfo GetInsufficientFundsInfo();
+    // Small and not blocking, one line: the game goes on, only its last state is not kept.
+    static PopupCreateInfo GetSaveFailedInfo();
 
     // For tests and diagnostics.
     bool IsBusy(PopupType popupType) const;

@@ -98,4 +98,14 @@ PopupCreateInfo PopupManager::GetInsufficientFundsInfo() {
     return info;
 }
 
+PopupCreateInfo PopupManager::GetSaveFailedInfo() {
+    PopupCreateInfo info;
+    info.PopupType = PopupType::SMALL;
+    info.Content = {TextKey("The game could not be saved.")};
+    info.RightButtonCreateInfo.IsUsed = true;
+    info.RightButtonCreateInfo.Text = LocalisationManager::T("Continue");
+    info.BlockBackground = false;
+    return info;
+}
+
 }  // namespace Popup

@@ -10,6 +10,7 @@
 #include "money/MoneyBreakdownExtensions.h"
 #include "player/LocalSaveStorage.h"
 #include "player/Player.h"
+#include "popup/PopupManager.h"
 #include "rest/CalendarPositionSource.h"
 #include "rest/RestManager.h"
 
@@ -42,6 +43,12 @@ void SaveManager::SaveGame() {
     if (Corvex::Settings::IsOffline(Corvex::Framework::AppEngine::Settings())) {
         if (LocalSaveStorage::Write(Save)) {
             Engine::LogInfo("Offline save completed");
+            saveFailureShown = false;
+        } else if (!saveFailureShown) {
+            // Once until a save succeeds again: a full disk fails every save that follows.
+            // The previous file is still whole (the write is atomic) and play goes on.
+            saveFailureShown = true;
+            Popup::PopupManager::ShowPopup(Popup::PopupManager::GetSaveFailedInfo());
         }
         return;
     }

@@ -27,4 +27,9 @@ public:
     // Offline: the offline file, then "Offline save completed". Online: the backend, then
     // "Save completed", or the error's status code logged; the record stays current either way.
     static void SaveGame();
+
+private:
+    // The player has been told that the offline file could not be written; cleared by the
+    // next write that succeeds.
+    static inline bool saveFailureShown = false;
 };
