@@ -10,7 +10,8 @@
 
 namespace Valdrin::Audio {
 
-AudioLibrary AudioLibrary::FromJson(const Engine::Json::Value& value, const Art::SoundBank& bank) {
+AudioLibrary AudioLibrary::FromJson(const Engine::Json::Value& value, const Art::SoundBank& bank,
+                                    std::string_view source) {
     Engine::Json::AsObject(value, "AudioLibrary");
     AudioLibrary library;
     const Engine::Json::Value* objects = Engine::Json::Find(value, "Objects");
@@ -24,8 +25,8 @@ AudioLibrary AudioLibrary::FromJson(const Engine::Json::Value& value, const Art:
         const std::string clipId = Engine::Json::ReadString(item, "AudioClip");
         auto clip = bank.Clip(clipId);
         if (!clip) {
-            Engine::LogError(
-                fmt::format("Audio library: no sound \"{0}\" for tag {1}.", clipId, tag));
+            Engine::LogError(fmt::format("Audio library \"{0}\": no sound \"{1}\" for tag {2}.",
+                                         source, clipId, tag));
             continue;
         }
         library.Objects.push_back({static_cast<AudioTag>(tag), std::move(clip)});
@@ -40,7 +41,7 @@ AudioLibrary AudioLibrary::LoadFromResources(const Art::SoundBank& bank, std::st
         return {};
     }
     try {
-        return FromJson(Engine::Json::Parse(*text), bank);
+        return FromJson(Engine::Json::Parse(*text), bank, path);
     } catch (const std::exception& e) {
         Engine::LogError(fmt::format("Audio library \"{0}\" cannot be read: {1}", path, e.what()));
         return {};

@@ -43,8 +43,10 @@ public:
     std::vector<AudioObject> Objects;
 
     // Clips are taken from the bank by id. An entry whose clip the bank lacks is left out
-    // with an error; a malformed text raises Engine::Json::ReadError.
-    static AudioLibrary FromJson(const Engine::Json::Value& value, const Art::SoundBank& bank);
+    // with an error naming `source`, the file it came from; a malformed text raises
+    // Engine::Json::ReadError.
+    static AudioLibrary FromJson(const Engine::Json::Value& value, const Art::SoundBank& bank,
+                                 std::string_view source = RESOURCE_PATH);
     // A missing or malformed asset is logged as an error and gives an empty library.
     static AudioLibrary LoadFromResources(const Art::SoundBank& bank,
                                           std::string_view path = RESOURCE_PATH);
