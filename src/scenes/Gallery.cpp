@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Tween.h"
+#include "localisation/LocalisationManager.h"
 #include "scenes/GameAssets.h"
 
 namespace Launch {
@@ -30,7 +31,7 @@ const Camera* EventCameraOf(const SceneObject& object) {
 void GalleryDropZone::Start() {
     // Show the empty tray's texts without reporting a change.
     if (totalLabel)
-        totalLabel->text = "Total: " + Culture::Current().FormatFixed(0.0, 2) + " €";
+        totalLabel->text = Corvex::Localisation::LocalisationManager::T("Total: ") + Culture::Current().FormatFixed(0.0, 2) + " €";
     if (hint)
         hint->gameObject().SetActive(true);
 }
@@ -83,7 +84,7 @@ void GalleryDropZone::Changed() {
     std::erase_if(pieces_, [](const Ref<GalleryPiece>& p) { return !p; });
     const double euros = totalCents_ / 100.0;
     if (totalLabel)
-        totalLabel->text = "Total: " + Culture::Current().FormatFixed(euros, 2) + " €";
+        totalLabel->text = Corvex::Localisation::LocalisationManager::T("Total: ") + Culture::Current().FormatFixed(euros, 2) + " €";
     if (hint)
         hint->gameObject().SetActive(pieces_.empty());
     LogInfo(fmt::format("Gallery total: {0}.{1:02}", totalCents_ / 100, totalCents_ % 100));

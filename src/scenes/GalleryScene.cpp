@@ -8,6 +8,9 @@
 
 #include "art/SpriteLibrary.h"
 #include "engine/core/Log.h"
+#include "engine/ui/BestFit.h"
+#include "localisation/LocalisationManager.h"
+#include "localisation/LocalisedText.h"
 #include "pointer_navigation/PointerNavigationKit.h"
 #include "scenes/Gallery.h"
 #include "scenes/LayoutReport.h"
@@ -62,10 +65,41 @@ const std::array<SoundButton, 5> SOUNDS{{{"Click", "sfx_click"},
                                          {"Perfect", "sfx_perfect"},
                                          {"Failed", "sfx_failed"}}};
 
+// "Backdrop 3/10", the word in the language in use.
+std::string BackdropLabel(size_t index) {
+    return fmt::format("{0} {1}/{2}", Corvex::Localisation::LocalisationManager::T("Backdrop"),
+                       index + 1, BACKDROPS.size());
+}
+
+// The backdrop button's label, "Backdrop 3/10" in the language in use, again at every change
+// of language (the language may be loaded after the scene is built).
+class BackdropLabelText final : public Cloneable<BackdropLabelText> {
+public:
+    size_t index = 0;
+    void Show() {
+        if (auto* label = GetComponent<Text>())
+            label->text = BackdropLabel(index);
+    }
+
+protected:
+    void Awake() override {
+        token_ = Corvex::Localisation::LocalisationManager::onLanguageChange.Subscribe(
+            [this] { Show(); });
+    }
+    void Start() override { Show(); }
+    void OnDestroy() override {
+        Corvex::Localisation::LocalisationManager::onLanguageChange.Unsubscribe(token_);
+    }
+
+private:
+    Event<>::Token token_ = 0;
+};
+
 Text& Caption(SceneObject& parent, std::string text, float x, float y, float width = 600.0f) {
     Text& label = AddText(parent, "Caption", std::move(text), 32, Palette::Gold,
                           TextAnchor::MiddleLeft, true);
     Place(label.rectTransform(), x, y, width, 44.0f);
+    label.gameObject().AddComponent<LocalisationSimpleTextUI>();
     return label;
 }
 
@@ -111,11 +145,13 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
     header.raycastTarget = false;
     Text& title = AddText(header.gameObject(), "Title", "Gallery", 62, Palette::Text,
                           TextAnchor::MiddleLeft, true);
-    Place(title.rectTransform(), 48.0f, 18.0f, 320.0f, 80.0f);
+    Place(title.rectTransform(), 48.0f, 18.0f, 276.0f, 80.0f);
+    title.gameObject().AddComponent<LocalisationSimpleTextUI>();
     Text& subtitle = AddText(header.gameObject(), "Subtitle",
                              "Drag notes and coins onto the tray to count them.", 32,
                              Palette::Muted, TextAnchor::MiddleLeft);
     Place(subtitle.rectTransform(), 330.0f, 18.0f, 960.0f, 80.0f);
+    subtitle.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // The tray, made early so the pieces can be wired to it; laid out on the right.
     Image& tray = AddImage(root, "Tray", "dropbox_tray");
@@ -126,6 +162,7 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
     Text& hint = AddText(tray.gameObject(), "Hint", "Drop notes and coins here", 36,
                          Color(1.0f, 1.0f, 1.0f, 0.55f));
     Stretch(hint.rectTransform());
+    hint.gameObject().AddComponent<LocalisationSimpleTextUI>();
     zone.hint = &hint;
     RectTransform& content = Stretch(AddElement(tray.gameObject(), "TrayContent"));
     zone.content = &content.gameObject();
@@ -142,6 +179,7 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
         },
         small);
     Place(clear.rect, 1642.0f, 512.0f, 230.0f, 76.0f);
+    clear.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // Pieces are dragged in a layer above everything else; it is made last (below) and
     // wired now.
@@ -187,6 +225,7 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
         Stretch(icon.rectTransform()).SetSizeDelta({-22.0f, -22.0f});
         Text& name = AddText(root, "IconCaption", EVENT_ICONS[i].caption, 22, Palette::Text);
         Place(name.rectTransform(), x - 8.0f, 690.0f, 126.0f, 32.0f);
+        name.gameObject().AddComponent<LocalisationSimpleTextUI>();
     }
 
     // Medals.
@@ -212,6 +251,7 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
             root, std::string("Sound_") + clip, SOUNDS[i].label,
             [&assets, clip] { assets.Play(clip); }, sound);
         Place(b.rect, 48.0f + float(i) * 194.0f, 930.0f, 180.0f, 72.0f);
+        b.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
     }
 
     // Header buttons: the backdrop in turn, and back to the menu.
@@ -219,12 +259,15 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
     secondary.face = Palette::Secondary;
     secondary.lip = Palette::SecondaryLip;
     secondary.fontSize = 32;
-    ButtonParts backdropButton = AddButton(root, "BackdropButton", "Backdrop 1/10", {}, secondary);
+    ButtonParts backdropButton = AddButton(
+        root, "BackdropButton", BackdropLabel(0), {}, secondary);
+    backdropButton.label.gameObject().AddComponent<BestFit>();
+    const Ref<BackdropLabelText> backdropText(
+        &backdropButton.label.gameObject().AddComponent<BackdropLabelText>());
     Place(backdropButton.rect, 1310.0f, 22.0f, 320.0f, 76.0f);
     auto index = std::make_shared<size_t>(0);
     const Ref<Image> backdropRef(&backdrop);
     const Ref<SceneObject> veilRef(&veil.gameObject());
-    const Ref<Text> backdropLabel(&backdropButton.label);
     backdropButton.button.onClick.AddListener([=, &assets] {
         assets.Play("sfx_click");
         *index = (*index + 1) % BACKDROPS.size();
@@ -235,8 +278,10 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
         }
         if (veilRef)
             veilRef->SetActive(!sprite.empty());
-        if (backdropLabel)
-            backdropLabel->text = fmt::format("Backdrop {0}/{1}", *index + 1, BACKDROPS.size());
+        if (backdropText) {
+            backdropText->index = *index;
+            backdropText->Show();
+        }
         LogInfo(fmt::format("Gallery backdrop: {0}", sprite.empty() ? "plain" : sprite));
     });
     ButtonParts back = AddButton(
@@ -247,6 +292,7 @@ void BuildGalleryScene(Scene& scene, GameAssets& assets) {
         },
         small);
     Place(back.rect, 1650.0f, 22.0f, 230.0f, 76.0f);
+    back.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // The drag layer above everything.
     Stretch(dragLayer);

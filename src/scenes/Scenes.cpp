@@ -4,6 +4,7 @@
 #include "scenes/GameScene.h"
 #include "scenes/PracticeRoom.h"
 #include "scenes/RunServices.h"
+#include "signin/GameManager.h"
 
 namespace Launch {
 
@@ -22,8 +23,12 @@ void RegisterScenes(GameAssets& assets, std::optional<Corvex::Settings::AppSetti
     Engine::Scenes::Register(PRACTICE_SCENE, [&assets, settings](Engine::Scene& scene) {
         BuildPracticeRoomScene(scene, assets, settings);
     });
-    Engine::Scenes::Register(GALLERY_SCENE,
-                             [&assets](Engine::Scene& scene) { BuildGalleryScene(scene, assets); });
+    Engine::Scenes::Register(GALLERY_SCENE, [&assets](Engine::Scene& scene) {
+        // Opened directly, the gallery speaks the stored language as well.
+        if (GameManager::Instance() == nullptr)
+            scene.CreateObject("GameManager").AddComponent<GameManager>();
+        BuildGalleryScene(scene, assets);
+    });
 }
 
 }  // namespace Launch

@@ -27,6 +27,7 @@
 #include "localisation/LocalisationManager.h"
 #include "localisation/LocalisedText.h"
 #include "popup/PopupManager.h"
+#include "scenes/Scenes.h"
 
 namespace GameTest {
 namespace {
@@ -356,6 +357,10 @@ TEST_F(GameKeys, EveryKeyTheGameUsesIsInEveryDictionary) {
     ASSERT_FALSE(WaitForLargePopup().empty());
     PressLarge(true);
     HandleEventPopup();
+    GatherLabels();
+    // The development gallery too.
+    ASSERT_TRUE(driver.LoadSceneNow(Launch::GALLERY_SCENE));
+    driver.AdvanceFrames(2);
     GatherLabels();
     for (const std::string& key : lookedUp) keys.emplace(key, "a text looked up in play");
 

@@ -7,12 +7,16 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/ui/UiDriver.h"
 #include "scenes/Gallery.h"
 #include "scenes/GameAssets.h"
+#include "localisation/LocalisationManager.h"
 #include "scenes/Scenes.h"
+#include "signin/GameManager.h"
+#include "support/TempDir.h"
 
 namespace GalleryTest {
 
@@ -22,6 +26,8 @@ protected:
     static constexpr int HEIGHT = 720;
 
     void SetUp() override {
+        // The gallery opens in the stored language: a store of this test's own, in English.
+        Engine::SettingsStore::OpenShared(temp / "settings.json");
         Launch::RegisterScenes(assets, std::nullopt);
         ASSERT_TRUE(driver.LoadSceneNow(Launch::GALLERY_SCENE));
         driver.AdvanceFrame();
@@ -53,6 +59,12 @@ protected:
                                     [&](const Engine::LogLine& l) { return l.text == line; }));
     }
 
+    void TearDown() override {
+        GameManager::ResetForTests();
+        Corvex::Localisation::LocalisationManager::ResetForTests();
+    }
+
+    TestSupport::TempDir temp;
     Engine::LogCapture log;
     Engine::HeadlessDriver driver{Engine::HeadlessDriver::DEFAULT_STEP, WIDTH, HEIGHT};
     Engine::UI::UiDriver ui{driver};
