@@ -205,6 +205,51 @@ protected:
         }
         return tops;
     }
+    // Starts the game on the display with its data in `data` and its log in `log`, waits for
+    // its window and keeps the window's id. The seed makes the salary and the first bill such
+    // that the bill can be paid exactly.
+    void LaunchGame(const std::filesystem::path& data, Process& game) {
+        log = temp / "game.log";
+        Process::Options o;
+        o.environment["DISPLAY"] = display;
+        o.output = temp / "game.out";
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
+                                        "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
+        game = Process::Start({EB_GAME_BINARY, "--data-dir", data.string(), "--seed", "1",
+                               "--log-file", log.string()},
+                              o);
+        ASSERT_TRUE(game.Started());
+        ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s)) << "the window never showed";
+        Process::Options x;
+        x.environment["DISPLAY"] = display;
+        const RunResult r = E2e::Run(
+            {xdotool->string(), "search", "--sync", "--onlyvisible", "--name", "^eurobudget$"}, x,
+            30s);
+        window = r.output.substr(0, r.output.find('\n'));
+        ASSERT_FALSE(window.empty());
+    }
+    // Pieces worth `cost` exactly, chosen from the wallet's counts (a subset sum over the
+    // pieces); empty when there are none.
+    std::vector<int> ExactPieces(int cost) {
+        std::vector<int> pieces;
+        for (const auto& [cents, slot] : WalletTops())
+            for (int i = 0; i < slot.count; ++i) pieces.push_back(cents);
+        std::vector<int> madeBy(std::size_t(cost) + 1, 0);
+        std::vector<bool> reachable(std::size_t(cost) + 1, false);
+        reachable[0] = true;
+        for (int value : pieces)
+            for (int total = cost; total >= value; --total)
+                if (!reachable[total] && reachable[total - value]) {
+                    reachable[total] = true;
+                    madeBy[total] = value;
+                }
+        std::vector<int> chosen;
+        if (!reachable[cost])
+            return chosen;
+        for (int total = cost; total > 0; total -= madeBy[total]) chosen.push_back(madeBy[total]);
+        return chosen;
+    }
     // The picture on the display now, after `settle` for the frame to be drawn.
     void KeepPicture(const std::string& name, std::chrono::milliseconds settle = 300ms) {
         std::this_thread::sleep_for(settle);
@@ -225,29 +270,11 @@ protected:
 };
 
 TEST_F(GameWindow, ANewGameIsPlayedWithTheMouseAndSaved) {
-    log = temp / "game.log";
-    Process::Options o;
-    o.environment["DISPLAY"] = display;
-    o.output = temp / "game.out";
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
-                                    "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
     const auto data = temp / "data";
-    // The seed makes the salary and the first bill such that the bill can be paid exactly.
-    Process game = Process::Start(
-        {EB_GAME_BINARY, "--data-dir", data.string(), "--seed", "1", "--log-file", log.string()},
-        o);
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s)) << "the window never showed";
-    {
-        Process::Options x;
-        x.environment["DISPLAY"] = display;
-        const RunResult r = E2e::Run(
-            {xdotool->string(), "search", "--sync", "--onlyvisible", "--name", "^eurobudget$"}, x,
-            30s);
-        window = r.output.substr(0, r.output.find('\n'));
-        ASSERT_FALSE(window.empty());
-    }
+    Process game;
+    LaunchGame(data, game);
+    if (HasFatalFailure())
+        return;
 
     std::size_t from = 0;
     ClickReported("Shown NewGameButton at", from);
@@ -272,25 +299,10 @@ TEST_F(GameWindow, ANewGameIsPlayedWithTheMouseAndSaved) {
     std::this_thread::sleep_for(1s);  // the screen's fade is over
     KeepPicture("payment");
 
-    // Pieces worth the cost exactly, chosen from the wallet's counts (a subset sum over the
-    // pieces), then dragged one by one from the top of their slots as the game reports them.
-    std::vector<int> chosen;
-    {
-        std::vector<int> pieces;
-        for (const auto& [cents, slot] : WalletTops())
-            for (int i = 0; i < slot.count; ++i) pieces.push_back(cents);
-        std::vector<int> madeBy(std::size_t(cost) + 1, 0);
-        std::vector<bool> reachable(std::size_t(cost) + 1, false);
-        reachable[0] = true;
-        for (int value : pieces)
-            for (int total = cost; total >= value; --total)
-                if (!reachable[total] && reachable[total - value]) {
-                    reachable[total] = true;
-                    madeBy[total] = value;
-                }
-        ASSERT_TRUE(reachable[cost]) << "the wallet cannot make " << cost << " cents exactly";
-        for (int total = cost; total > 0; total -= madeBy[total]) chosen.push_back(madeBy[total]);
-    }
+    // Pieces worth the cost exactly, dragged one by one from the top of their slots as the
+    // game reports them.
+    const std::vector<int> chosen = ExactPieces(cost);
+    ASSERT_FALSE(chosen.empty()) << "the wallet cannot make " << cost << " cents exactly";
     int laid = 0;
     for (int cents : chosen) {
         const std::size_t before = Lines().size();
@@ -434,28 +446,11 @@ protected:
 };
 
 TEST_F(KeyboardWindow, ANewGameIsPlayedWithKeysOnly) {
-    log = temp / "game.log";
-    Process::Options o;
-    o.environment["DISPLAY"] = display;
-    o.output = temp / "game.out";
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
-                                    "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
     const auto data = temp / "data";
-    Process game = Process::Start(
-        {EB_GAME_BINARY, "--data-dir", data.string(), "--seed", "1", "--log-file", log.string()},
-        o);
-    ASSERT_TRUE(game.Started());
-    ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s)) << "the window never showed";
-    {
-        Process::Options x;
-        x.environment["DISPLAY"] = display;
-        const RunResult r = E2e::Run(
-            {xdotool->string(), "search", "--sync", "--onlyvisible", "--name", "^eurobudget$"}, x,
-            30s);
-        window = r.output.substr(0, r.output.find('\n'));
-        ASSERT_FALSE(window.empty());
-    }
+    Process game;
+    LaunchGame(data, game);
+    if (HasFatalFailure())
+        return;
     // The keys go to the focused window; there is no window manager to give it the focus.
     Xdotool({"windowfocus", "--sync", window});
 
@@ -491,23 +486,8 @@ TEST_F(KeyboardWindow, ANewGameIsPlayedWithKeysOnly) {
     const int cost = std::atoi(Lines()[*open].c_str() + Lines()[*open].find("cost ") + 5);
     std::this_thread::sleep_for(1500ms);  // the screen's fade is over
 
-    std::vector<int> chosen;
-    {
-        std::vector<int> pieces;
-        for (const auto& [cents, slot] : WalletTops())
-            for (int i = 0; i < slot.count; ++i) pieces.push_back(cents);
-        std::vector<int> madeBy(std::size_t(cost) + 1, 0);
-        std::vector<bool> reachable(std::size_t(cost) + 1, false);
-        reachable[0] = true;
-        for (int value : pieces)
-            for (int total = cost; total >= value; --total)
-                if (!reachable[total] && reachable[total - value]) {
-                    reachable[total] = true;
-                    madeBy[total] = value;
-                }
-        ASSERT_TRUE(reachable[cost]) << "the wallet cannot make " << cost << " cents exactly";
-        for (int total = cost; total > 0; total -= madeBy[total]) chosen.push_back(madeBy[total]);
-    }
+    const std::vector<int> chosen = ExactPieces(cost);
+    ASSERT_FALSE(chosen.empty()) << "the wallet cannot make " << cost << " cents exactly";
     int laid = 0;
     bool pictured = false;
     for (int cents : chosen) {

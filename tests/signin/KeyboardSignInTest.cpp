@@ -4,13 +4,12 @@
 // button are used by key.
 #include <gtest/gtest.h>
 
-#include <set>
-
 #include "OnlineFixture.h"
 #include "engine/scene/Scene.h"
 #include "player/Player.h"
 #include "pointer_navigation/PointerNavigationController.h"
 #include "pointer_navigation/PointerNavigationKit.h"
+#include "scenes/KeyboardSteps.h"
 
 namespace {
 
@@ -29,12 +28,7 @@ protected:
     KeyboardSignIn() { PointerNavigationController::ResetClassState(); }
     ~KeyboardSignIn() override { PointerNavigationController::ResetClassState(); }
 
-    Engine::SceneObject* Current() const {
-        auto* n = PointerNavigationController::Instance();
-        if (n == nullptr || !n->HasCurrentTarget() || n->CurrentTarget().RectTransform() == nullptr)
-            return nullptr;
-        return &n->CurrentTarget().RectTransform()->gameObject();
-    }
+    static Engine::SceneObject* Current() { return KeyboardSteps::Current(); }
     void Press(Key key) {
         driver_.PressKey(key);
         IdleFrames(1);
@@ -48,33 +42,8 @@ protected:
             IdleFrames(1);
         }
     }
-    bool KeyTo(const Engine::SceneObject& goal) {
-        std::set<std::pair<const Engine::SceneObject*, int>> tried;
-        for (int step = 0; step < 40; ++step) {
-            Engine::SceneObject* at = Current();
-            if (at != nullptr && at->IsChildOf(goal))
-                return true;
-            if (at == nullptr) {
-                Press(Key::RightArrow);
-                continue;
-            }
-            const auto from = Engine::UI::UiDriver::ScreenCenter(*at);
-            const auto to = Engine::UI::UiDriver::ScreenCenter(goal);
-            if (!from || !to)
-                return false;
-            const Engine::Vector2 d = *to - *from;
-            const Key horizontal = d.x > 0 ? Key::RightArrow : Key::LeftArrow;
-            const Key vertical = d.y > 0 ? Key::UpArrow : Key::DownArrow;
-            Key key = std::abs(d.x) >= std::abs(d.y) ? horizontal : vertical;
-            if (!tried.insert({at, static_cast<int>(key)}).second) {
-                key = key == horizontal ? vertical : horizontal;
-                if (!tried.insert({at, static_cast<int>(key)}).second)
-                    return false;
-            }
-            Press(key);
-        }
-        return false;
-    }
+    bool KeyTo(const Engine::SceneObject& goal) { return KeyboardSteps::KeyTo(ui_, goal); }
+    Engine::UI::UiDriver ui_{driver_};
 };
 
 TEST_F(KeyboardSignIn, SignsInAndChoosesAnAccountWithKeysOnly) {
