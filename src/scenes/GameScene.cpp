@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include "cash/MoneyDropZone.h"
+#include "engine/scene/Device.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "money/MoneyManagerComponent.h"
@@ -132,6 +133,9 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
                    {&desk, &laptopPlace, Desk::LAPTOP_CENTRE, Desk::CANVAS_SCALE},
                    {&hall, &doorPlace, Desk::DOOR_CENTRE, Desk::CANVAS_SCALE}};
     flow.SetActive(true);
+    // The camera starts at the calendar; the other places' backdrops are ready before it first
+    // travels there, so that no frame of the travel waits for a backdrop to be painted.
+    Engine::Screen::Prefetch({"bg_laptop", "bg_door"});
 
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);

@@ -1,5 +1,8 @@
 #include "engine/scene/Device.h"
 
+#include <iterator>
+#include <utility>
+
 namespace Engine {
 
 namespace {
@@ -8,6 +11,7 @@ struct DeviceState {
     int height = 1080;
     int sleepTimeout = Screen::SYSTEM_SETTING;
     bool quitRequested = false;
+    std::vector<std::string> prefetch;
 };
 DeviceState& D() {
     static DeviceState d;
@@ -31,10 +35,20 @@ int Screen::SleepTimeout() {
 void Screen::SetSleepTimeout(int value) {
     D().sleepTimeout = value;
 }
+void Screen::Prefetch(std::vector<std::string> ids) {
+    auto& queue = D().prefetch;
+    queue.insert(queue.end(), std::make_move_iterator(ids.begin()),
+                 std::make_move_iterator(ids.end()));
+}
+std::vector<std::string> Screen::TakePrefetch() {
+    return std::exchange(D().prefetch, {});
+}
+
 void Screen::Reset() {
     D().width = 1920;
     D().height = 1080;
     D().sleepTimeout = SYSTEM_SETTING;
+    D().prefetch.clear();
 }
 
 void Application::Quit() {

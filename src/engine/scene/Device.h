@@ -1,5 +1,8 @@
 #pragma once
 // Facts about the device: screen size, the screen sleep time-out, and the request to quit.
+#include <string>
+#include <vector>
+
 namespace Engine {
 
 class Screen {
@@ -15,7 +18,13 @@ public:
     static int SleepTimeout();
     static void SetSleepTimeout(int value);
 
-    static void Reset();  // 1920 x 1080, SYSTEM_SETTING
+    // Pictures (sprite ids) a scene will show soon, out of view now (a place the camera will
+    // travel to): a window prepares them in quiet moments, so that the frame first showing
+    // them need not paint them. TakePrefetch hands the requests over once.
+    static void Prefetch(std::vector<std::string> ids);
+    static std::vector<std::string> TakePrefetch();
+
+    static void Reset();  // 1920 x 1080, SYSTEM_SETTING, nothing to prefetch
 };
 
 class Application {

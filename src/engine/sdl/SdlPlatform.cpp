@@ -336,6 +336,8 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         FramePacer pacer(interval);
 
         bool firstFrame = true;
+        // Pictures to prepare in quiet moments: the platform's, then what scenes ask for.
+        std::vector<std::string> toPrefetch = options.prefetch;
         size_t prefetch = 0;
         SDL_StopTextInput();
         bool textInputOn = false;
@@ -414,15 +416,16 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             if (!pacer.IsLively(now, activity, ui.Incomplete())) {
                 // Quiet: prepare a picture that will be needed soon, or let the source free
                 // the pictures it drew (the renderer keeps its own copies).
-                if (prefetch < options.prefetch.size()) {
-                    const std::string& id = options.prefetch[prefetch++];
+                for (std::string& id : Screen::TakePrefetch()) toPrefetch.push_back(std::move(id));
+                if (prefetch < toPrefetch.size()) {
+                    const std::string id = toPrefetch[prefetch++];
                     const SpriteTextures::Found size = ui.Sprites().NativeSize(id);
                     ui.Sprites().Get(id, float(size.width), float(size.height));
                 } else if (ui.Sprites().AskedSource() && options.releasePictures) {
                     ui.Sprites().ClearAskedFlag();
                     options.releasePictures();
                 }
-                quietWorkLeft = prefetch < options.prefetch.size();
+                quietWorkLeft = prefetch < toPrefetch.size();
             }
             // Sleep until the next frame is due, waking for input. Input during a long idle
             // wait brings the next frame forward to display rate.
