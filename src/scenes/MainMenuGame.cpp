@@ -8,6 +8,7 @@
 #include "scenes/GameLayoutReport.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuNewGame.h"
+#include "scenes/MainMenuOnline.h"
 #include "scenes/MainMenuSettings.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/SceneLoadButton.h"
@@ -55,10 +56,14 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     auto& reporter = root.AddComponent<GameLayoutReporter>();
     reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
                         &play.rect.gameObject(), &achievements.rect.gameObject()};
+    for (SceneObject* control : login.onlineControls) reporter.watched.emplace_back(control);
 
     // The settings: a corner button and the panel it opens, with the language choice first.
     SettingsPanel& settings = BuildSettingsPanel(root, assets);
     AddLanguageChoice(settings);
+    AddOnlineSettings(settings, *login.manager);
+    if (SceneObject* opener = root.Find("SettingsButton"))
+        reporter.watched.emplace_back(opener);
 
     // The achievements view opens over everything and closes with its own button.
     auto& view = Achievements::BuildAchievementsView(

@@ -32,6 +32,8 @@ bool TakeUpAccount(const std::string& identifier, const PlayerAccount& account) 
     SaveManager::Save = save;
     if (save)
         Player::LoadSave(save);
+    Engine::LogInfo("Playing game account " + identifier +
+                    (save ? " with its save" : " without a save"));
     sessionOpen = true;
     return true;
 }

@@ -12,6 +12,7 @@
 // Offline: the backend is skipped. The offline start screen's Continue takes up the offline
 // save file (usable only while there is one) and New Game starts afresh; either opens the
 // main menu with the player and the current save set up for the calendar.
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -105,4 +106,6 @@ private:
 
     // The sign-in in flight was started with the remembered credentials.
     bool signingInRemembered_ = false;
+    // When the sign-in began, for the log line that says how long the way to the menu took.
+    std::optional<std::chrono::steady_clock::time_point> signInStarted_;
 };

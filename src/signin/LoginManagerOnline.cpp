@@ -2,6 +2,8 @@
 // the way on to the chooser or the main menu, and sign-out.
 #include <fmt/format.h>
 
+#include <chrono>
+
 #include "engine/core/Log.h"
 #include "engine/core/SettingsStore.h"
 #include "localisation/LocalisationManager.h"
@@ -74,6 +76,7 @@ void LoginManager::Login(const std::optional<std::string>& username,
         return;
     SetSigningIn(true);
     ShowMessage({});
+    signInStarted_ = std::chrono::steady_clock::now();
     Engine::Ref<LoginManager> self(this);
     const bool remembered = signingInRemembered_;
     RestManager::GetAccessToken(
@@ -201,6 +204,13 @@ void LoginManager::SignOut() {
 void LoginManager::OpenOnlineMainMenu() {
     SetSigningIn(false);
     OpenMainMenu();
+    if (signInStarted_) {
+        const auto took = std::chrono::steady_clock::now() - *signInStarted_;
+        Engine::LogInfo(fmt::format(
+            "Main menu {} ms after the sign-in began",
+            std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        signInStarted_.reset();
+    }
 }
 
 void LoginManager::ShowLoginPanel() {
@@ -214,6 +224,8 @@ void LoginManager::ShowLoginPanel() {
 }
 
 void LoginManager::ShowMessage(std::string_view key) {
+    if (!key.empty())
+        Engine::LogInfo(fmt::format("Login panel says: {}", key));
     if (auto* text = loginMessage.Get())
         text->text = key.empty() ? std::string() : Corvex::Localisation::LocalisationManager::T(key);
 }

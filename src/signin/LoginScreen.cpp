@@ -68,6 +68,9 @@ void BuildLoginPanel(SceneObject& parent, LoginScreen& screen, LoginManager& man
     manager.loginCover = &cover.gameObject();
     screen.loginPanel = &panel;
     screen.loginButton = &login;
+    for (Engine::Component* control : std::initializer_list<Engine::Component*>{
+             &username, &password, &remember, &login})
+        screen.onlineControls.push_back(&control->gameObject());
 }
 
 void BuildChooser(SceneObject& parent, LoginScreen& screen, SceneObject* mainMenuPanel) {
@@ -102,6 +105,8 @@ void BuildChooser(SceneObject& parent, LoginScreen& screen, SceneObject* mainMen
     holder.SetActive(true);
     screen.chooserPanel = &panel;
     screen.chooser = &chooser;
+    screen.onlineControls.push_back(&dropdown.gameObject());
+    screen.onlineControls.push_back(&enter.gameObject());
 }
 }  // namespace
 

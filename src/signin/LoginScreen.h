@@ -13,6 +13,8 @@
 // "LoginPanel", "UsernameInput", "PasswordInput", "RememberMeToggle", "LoginButton",
 // "LoginMessage", "KeyringNotice", "LoginCover", "AccountChooserPanel", "AccountDropdown",
 // "FirstNameText", "LastNameText", "EnterButton", "AccountMessage", "LoginManager".
+#include <vector>
+
 #include "engine/scene/SceneObject.h"
 #include "signin/LoginManager.h"
 #include "signin/PlayerIdentifierSelection.h"
@@ -28,6 +30,8 @@ struct LoginScreen {
     Engine::UI::Button* loginButton = nullptr;
     Engine::SceneObject* chooserPanel = nullptr;
     PlayerIdentifierSelection* chooser = nullptr;
+    // Every control of the login panel and the chooser, for the layout report.
+    std::vector<Engine::SceneObject*> onlineControls;
 };
 
 // `parent` is a UI element whose rectangle the panels fill; `mainMenuPanel` is opened when the

@@ -60,11 +60,13 @@ public:
         return TestSupport::ReadFile(output);
     }
 
-    // Starts `serve` and waits (bounded) for the port line.
-    void Start() {
+    // Starts `serve` for the OAuth client (the tests' own unless named) and waits (bounded)
+    // for the port line.
+    void Start(const std::string& clientId = kClientId,
+               const std::string& clientSecret = kClientSecret) {
         const auto output = folder_ / "serve.out";
         pid_ = Spawn({"serve", "--db", db_.string(), "--host", "127.0.0.1", "--port", "0",
-                      "--client-id", kClientId, "--client-secret", kClientSecret},
+                      "--client-id", clientId, "--client-secret", clientSecret},
                      {}, output);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
         while (std::chrono::steady_clock::now() < deadline) {

@@ -53,13 +53,15 @@ do
 done
 printf '%s\n' "$DBUS_SESSION_BUS_ADDRESS" > "$EB_BUS_DIR/address.tmp"
 mv "$EB_BUS_DIR/address.tmp" "$EB_BUS_DIR/address"
-wait $keyring
+# Ends with the test, also when the test itself ends without stopping it.
+while kill -0 "$EB_TEST_PID" 2>/dev/null && kill -0 $keyring 2>/dev/null; do sleep 0.5; done
+kill $keyring 2>/dev/null
 )";
 
 constexpr const char* kBusOnly = R"(
 printf '%s\n' "$DBUS_SESSION_BUS_ADDRESS" > "$EB_BUS_DIR/address.tmp"
 mv "$EB_BUS_DIR/address.tmp" "$EB_BUS_DIR/address"
-exec sleep 3600
+while kill -0 "$EB_TEST_PID" 2>/dev/null; do sleep 0.5; done
 )";
 
 bool OnPath(const std::string& program) {
@@ -105,7 +107,7 @@ std::unique_ptr<PrivateSessionBus> PrivateSessionBus::Start(With with, std::stri
 
     auto replaced = [](const std::string& entry) {
         for (const char* name : {"HOME=", "XDG_DATA_HOME=", "XDG_RUNTIME_DIR=", "XDG_CONFIG_HOME=",
-                                 "DBUS_SESSION_BUS_ADDRESS=", "EB_BUS_DIR="})
+                                 "DBUS_SESSION_BUS_ADDRESS=", "EB_BUS_DIR=", "EB_TEST_PID="})
             if (entry.rfind(name, 0) == 0)
                 return true;
         return false;
@@ -119,6 +121,7 @@ std::unique_ptr<PrivateSessionBus> PrivateSessionBus::Start(With with, std::stri
     env.push_back("XDG_CONFIG_HOME=" + (dir / "home" / ".config").string());
     env.push_back("XDG_RUNTIME_DIR=" + (dir / "run").string());
     env.push_back("EB_BUS_DIR=" + dir.string());
+    env.push_back("EB_TEST_PID=" + std::to_string(getpid()));
     std::vector<char*> envp;
     for (auto& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);
