@@ -1,7 +1,8 @@
 // Months of play without a lost cent: a bot plays the real scenes headless at the fixed step
 // with random but seeded choices (exact payments, overpayments with change, underpayments and
-// another try, extras skipped and taken, grocery orders of random goods, and now and then the
-// game left to the main menu and continued from its save). After every payment it checks that
+// another try, extras skipped and taken, grocery orders of random goods, a question of the
+// counting minigame at the practice desk, and now and then the game left to the main menu and
+// continued from its save). After every payment it checks that
 // the cash is every salary received minus everything spent, to the cent; that the save file
 // loads and equals the live state; and that the statistics hold one evaluation per judged
 // payment. Resident memory is noted at the end of the second month and at the end.
@@ -20,6 +21,7 @@
 
 #include "GameFixture.h"
 #include "engine/core/Log.h"
+#include "minigames/QuestionnaireManager.h"
 #include "money/SerializableMoneyBreakdown.h"
 #include "player/LocalSaveStorage.h"
 #include "player/Player.h"
@@ -32,7 +34,7 @@ namespace {
 using PaymentEvents::Type;
 using Phase = PaymentEvents::PaymentEventManager::Phase;
 
-// A debug month takes some 4.5 s, a month under the sanitizers several times that.
+// A debug month takes some 5 to 7 s, a month under the sanitizers several times that.
 #if defined(__SANITIZE_ADDRESS__)
 constexpr int kSuiteMonths = 2;
 constexpr bool kMeasuresMemory = false;
@@ -40,7 +42,7 @@ constexpr bool kMeasuresMemory = false;
 constexpr int kSuiteMonths = 24;
 constexpr bool kMeasuresMemory = true;
 #else
-constexpr int kSuiteMonths = 8;
+constexpr int kSuiteMonths = 6;
 constexpr bool kMeasuresMemory = false;
 #endif
 
@@ -215,6 +217,50 @@ protected:
         EXPECT_EQ(saved->Achievements, Player::AchievementNames);
     }
 
+    // Once a month, while the day's event waits: the practice desk, one question of the
+    // counting minigame answered right, and back to the calendar. Practice costs no cash and
+    // changes no payment's statistics.
+    void PractiseOnce() {
+        const int cash = Cash();
+        const int month = Calendar().CurrentMonth().MonthCount;
+        ASSERT_TRUE(ui.Click("PracticeDeskButton"));
+        ASSERT_TRUE(driver.AdvanceUntil(
+            [] { return Engine::UI::UiDriver::IsActiveInHierarchy("PracticeLobby"); },
+            FRAMES_PER_SECOND * 20));
+        driver.AdvanceSeconds(1.0);
+        ASSERT_TRUE(ui.Click("CountAmountChoice"));
+        driver.AdvanceSeconds(1.2);
+        auto* questions = QuestionnaireManager::Instance();
+        ASSERT_NE(questions, nullptr);
+        const std::string answer =
+            "AnswerButton" + std::to_string(questions->CurrentQuestion().correctAnswerIndex);
+        for (int tap = 0; tap < 2; ++tap) {  // pick, then confirm
+            ASSERT_TRUE(ui.Click(answer));
+            driver.AdvanceFrames(2);
+        }
+        ++minigameAnswers;
+        while (!WaitForLargePopup(FRAMES_PER_SECOND * 3).empty())
+            PressLarge(true);  // the congratulation, and an achievement it unlocked
+        ASSERT_TRUE(ui.Click("CountAmountEndButton"));
+        driver.AdvanceFrames(2);
+        ASSERT_TRUE(ui.Click("LeavePracticeButton"));
+        ASSERT_TRUE(driver.AdvanceUntil(
+            [] {
+                auto* calendar = Calendar::CalendarManager::Instance();
+                return calendar != nullptr && calendar->HasMonth();
+            },
+            FRAMES_PER_SECOND * 20));
+        // The calendar comes back from the save and its marker moves on to the next event.
+        ASSERT_FALSE(WaitForLargePopup().empty());
+        ASSERT_TRUE(driver.AdvanceUntil([this] { return !Calendar().IsMarkerMoving(); },
+                                        FRAMES_PER_SECOND * 20));
+        ++practices;
+        ASSERT_EQ(Cash(), cash);
+        ASSERT_EQ(Calendar().CurrentMonth().MonthCount, month);
+        ASSERT_EQ(Player::Stats->CountMoneyEvaluation.Attempts(), minigameAnswers);
+        ASSERT_EQ(TotalAttempts(), judged);
+    }
+
     // Leaves to the main menu, forgets the session as a new run would, and continues. The
     // achievements a payment unlocked are acknowledged first (they cover the menu button).
     void QuitAndContinue() {
@@ -246,6 +292,7 @@ protected:
     int salaries = 0, spent = 0, judged = 0;
     int paymentsChecked = 0, exactPayments = 0, overpayments = 0, underpayments = 0;
     int extrasTaken = 0, extrasSkipped = 0, groceryOrders = 0, insufficient = 0, continues = 0;
+    int practices = 0, minigameAnswers = 0;
 };
 
 TEST_F(Soak, MonthsOfPlayKeepEveryCentTheSaveAndTheStatistics) {
@@ -255,6 +302,7 @@ TEST_F(Soak, MonthsOfPlayKeepEveryCentTheSaveAndTheStatistics) {
     int monthsDone = 0;
     long memoryAfterMonth2 = 0;
     bool quitThisMonth = false;
+    bool practisedThisMonth = false;
     for (int guard = 0; monthsDone < months; ++guard) {
         ASSERT_LT(guard, months * 200) << "the bot is going round in circles";
         const std::string title = WaitForLargePopup();
@@ -273,11 +321,18 @@ TEST_F(Soak, MonthsOfPlayKeepEveryCentTheSaveAndTheStatistics) {
             salaries += kSalary;
             ASSERT_EQ(Cash(), salaries - spent) << "the salary of month " << count + 1;
             quitThisMonth = false;
+            practisedThisMonth = false;
             continue;
         }
         if (!EventPopupUp() || TodaysKind() == Type::NO_EVENT) {
             PressLarge(true);  // month start, an achievement
             continue;
+        }
+        if (!practisedThisMonth && Chance(0.3)) {
+            practisedThisMonth = true;
+            PractiseOnce();
+            ASSERT_FALSE(HasFatalFailure());
+            continue;  // the day's event asks again
         }
         const Type kind = TodaysKind();
         if (PaymentEvents::IsOptionalKind(kind) &&
@@ -309,11 +364,12 @@ TEST_F(Soak, MonthsOfPlayKeepEveryCentTheSaveAndTheStatistics) {
 
     std::printf(
         "soak: %d months, %d payments checked (%d exact, %d over, %d first too little, %d "
-        "without the money), %d extras taken, %d skipped, %d grocery orders, %d continues; "
+        "without the money), %d extras taken, %d skipped, %d grocery orders, %d continues, "
+        "%d practices; "
         "spent %d.%02d EUR of %d.%02d; resident memory %.2f MB after month 2, %.2f MB after "
         "month %d\n",
         monthsDone, paymentsChecked, exactPayments, overpayments, underpayments, insufficient,
-        extrasTaken, extrasSkipped, groceryOrders, continues, spent / 100, spent % 100,
+        extrasTaken, extrasSkipped, groceryOrders, continues, practices, spent / 100, spent % 100,
         salaries / 100, salaries % 100, memoryAfterMonth2 / 1048576.0, memoryAtEnd / 1048576.0,
         monthsDone);
     RecordProperty("months", monthsDone);
@@ -326,6 +382,7 @@ TEST_F(Soak, MonthsOfPlayKeepEveryCentTheSaveAndTheStatistics) {
         EXPECT_GT(underpayments, 0);
         EXPECT_GT(extrasTaken, 0);
         EXPECT_GT(continues, 0);
+        EXPECT_GT(practices, 0);
     }
     if (kMeasuresMemory && months > 2) {
         EXPECT_LE(memoryAtEnd - memoryAfterMonth2, 1L << 20)
