@@ -66,8 +66,10 @@ void Wallet::AddMoney(MoneyPiece& moneyPiece) {
                                 moneyPiece.MoneyDenomination().Name() + ".");
     Engine::SceneObject& object = moneyPiece.gameObject();
     Placement::MoveUnder(object, slot->position->gameObject());
-    // The first piece sits at the slot's origin, each further one a step higher.
-    Placement::SetLocalPosition(object, {0.0f, static_cast<float>(slot->count) * offsetStep, 0.0f});
+    // The first piece sits at the slot's origin, each further one a step higher, up to the
+    // highest step; later ones lie on top of the one there.
+    const int step = std::min(slot->count, maxStackSteps);
+    Placement::SetLocalPosition(object, {0.0f, static_cast<float>(step) * offsetStep, 0.0f});
     object.SetActive(true);
     moneyInWallet.emplace_back(&moneyPiece);
     ++slot->count;

@@ -22,6 +22,10 @@ class Wallet final : public Engine::Cloneable<Wallet> {
 public:
     // Vertical distance between stacked pieces, in the slot's local units.
     static constexpr float offsetStep = 5.0f;
+    // A stack rises for this many pieces and no further: the savings of many months (dozens
+    // of notes of one value) would otherwise climb out of the wallet, over other slots and
+    // the drop zone, where the top piece can no longer be picked up and dropped.
+    static constexpr int maxStackSteps = 12;
 
     // Scene data. One reference piece per denomination (read only for its denomination) and,
     // parallel to it, the slot of that denomination.

@@ -307,6 +307,9 @@ TEST_F(Soak, MonthsOfPlayKeepEveryCentTheSaveAndTheStatistics) {
         ASSERT_LT(guard, months * 200) << "the bot is going round in circles";
         const std::string title = WaitForLargePopup();
         ASSERT_FALSE(title.empty()) << "no popup came; month " << monthsDone;
+        SCOPED_TRACE("month " + std::to_string(monthsDone) + " day " +
+                     std::to_string(TodayIndex()) + " after " + std::to_string(practices) +
+                     " practices, " + std::to_string(continues) + " continues: " + title);
         if (title == Popup::PopupManager::GetMonthEconomicsInfo().Title) {
             const int count = Calendar().CurrentMonth().MonthCount;
             ++monthsDone;
