@@ -3,6 +3,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/ui/BestFit.h"
 #include "localisation/LocalisedText.h"
 #include "scenes/SceneKit.h"
 
@@ -99,6 +100,8 @@ QuestionnaireManager& BuildQuestionnaire(SceneObject& parent) {
 
     Text& question = AddText(p, "Question", "", 32, Palette::Text, TextAnchor::MiddleLeft, true);
     Place(question.rectTransform(), 22.0f, 10.0f, 476.0f, 96.0f);
+    // A question of any language in its box: a long one takes a smaller font.
+    question.gameObject().AddComponent<BestFit>();
     questionnaire.questionText = &question;
     Text& hint =
         Caption(p, "Hint", "Tap an answer, then tap it again to confirm.", 22, Palette::Muted);

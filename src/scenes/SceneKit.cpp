@@ -18,6 +18,8 @@ void SetUpCanvas(Canvas& canvas, int sortingOrder) {
     canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
     canvas.referenceResolution = REFERENCE_RESOLUTION;
     canvas.matchWidthOrHeight = 0.5f;
+    // A window narrower than the layout (4:3) shows all of it, with room to spare below.
+    canvas.expandToFit = true;
 }
 }  // namespace
 

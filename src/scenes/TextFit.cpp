@@ -55,11 +55,18 @@ std::vector<TextFitProblem> FindTextFitProblems() {
         const Rect onScreen = RectTransformUtility::ScreenRect(label->rectTransform(), nullptr);
         const float w = static_cast<float>(Screen::Width());
         const float h = static_cast<float>(Screen::Height());
-        if (onScreen.x < -SLACK || onScreen.y < -SLACK || onScreen.x + onScreen.width > w + SLACK ||
-            onScreen.y + onScreen.height > h + SLACK)
+        // A label wholly outside is parked off stage (a panel slid away); one partly outside
+        // is cut by the window's edge.
+        const bool inside = onScreen.x >= -SLACK && onScreen.y >= -SLACK &&
+                            onScreen.x + onScreen.width <= w + SLACK &&
+                            onScreen.y + onScreen.height <= h + SLACK;
+        const bool away = onScreen.x >= w || onScreen.y >= h ||
+                          onScreen.x + onScreen.width <= 0.0f ||
+                          onScreen.y + onScreen.height <= 0.0f;
+        if (!inside && !away)
             problems.push_back(
                 {PathOf(label->gameObject()), shown,
-                 fmt::format("lies outside the {0:.0f}x{1:.0f} window at "
+                 fmt::format("is cut by the edge of the {0:.0f}x{1:.0f} window at "
                              "{2:.0f},{3:.0f} size {4:.0f}x{5:.0f}",
                              w, h, onScreen.x, onScreen.y, onScreen.width, onScreen.height)});
     }

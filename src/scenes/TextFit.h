@@ -5,7 +5,7 @@
 // more width than the rectangle gives (a line that does not wrap, or a word longer than a
 // wrapping line), more height than it has (beyond a quarter of the font size, the room a line
 // box leaves under the letters), or when a label of a screen overlay lies partly outside the
-// window. Used by the tests that show every screen in every language and window size.
+// window (one wholly outside is a panel parked off stage). Used by the tests that show every screen in every language and window size.
 #include <string>
 #include <vector>
 
@@ -14,7 +14,7 @@ namespace Launch {
 struct TextFitProblem {
     std::string where;  // the label's object path ("MainMenuCanvas/Panel/Tagline")
     std::string text;   // as shown
-    std::string what;   // "needs 612x48 in 560x60", "lies outside the window"
+    std::string what;   // "needs 612x48 in 560x60", "is cut by the edge of the window"
 };
 
 std::vector<TextFitProblem> FindTextFitProblems();

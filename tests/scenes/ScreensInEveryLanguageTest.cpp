@@ -113,6 +113,25 @@ TEST_P(ScreensInEveryLanguage, EveryTextFitsItsBox) {
     ASSERT_TRUE(ui.Click("CloseButton"));
     driver.AdvanceSeconds(1.0);
 
+    // The practice room and each of its minigames, then back to the menu.
+    ASSERT_TRUE(ui.Click("PracticeButton"));
+    ASSERT_TRUE(
+        driver.AdvanceUntil([] { return UiDriver::IsActiveInHierarchy("LeavePracticeButton"); },
+                            FRAMES_PER_SECOND * 20));
+    driver.AdvanceSeconds(1.0);
+    Check("practice room");
+    for (const char* game : {"CountAmount", "CountChange", "Pay"}) {
+        ASSERT_TRUE(ui.Click(std::string(game) + "Choice"));
+        driver.AdvanceSeconds(1.2);
+        Check(std::string("practice ") + game);
+        ASSERT_TRUE(ui.Click(std::string(game) + "EndButton"));
+        driver.AdvanceSeconds(1.2);
+    }
+    ASSERT_TRUE(ui.Click("LeavePracticeButton"));
+    ASSERT_TRUE(driver.AdvanceUntil([] { return UiDriver::IsActiveInHierarchy("PlayButton"); },
+                                    FRAMES_PER_SECOND * 20));
+    driver.AdvanceSeconds(1.0);
+
     Play();
     ASSERT_FALSE(WaitForLargePopup().empty());
     Check("month start");

@@ -115,6 +115,8 @@ float Canvas::ScreenScaleFactor() const {
     float h = static_cast<float>(Screen::Height());
     if (w <= 0.0f || h <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return scaleFactor_;
+    if (expandToFit)
+        return std::min(w / referenceResolution.x, h / referenceResolution.y);
     float match = Mathf::Clamp01(matchWidthOrHeight);
     ScreenFactorMemo& memo = screenFactor_;
     if (memo.width == w && memo.height == h && memo.reference == referenceResolution &&

@@ -42,6 +42,10 @@ public:
     ScaleMode scaleMode = ScaleMode::ConstantPixelSize;
     Vector2 referenceResolution{1920.0f, 1080.0f};
     float matchWidthOrHeight = 0.0f;
+    // With ScaleWithScreenSize: the largest factor at which the whole reference rectangle is
+    // on screen (the smaller of the width and height ratios), instead of the blend above, so
+    // that a window of other proportions shows more around the layout, never less of it.
+    bool expandToFit = false;
 
     Canvas() = default;
     Canvas(const Canvas& other);
