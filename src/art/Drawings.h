@@ -40,6 +40,12 @@ void Product(DrawContext& c, std::string_view name);
 void BusySpinner(DrawContext& c);
 // The game's title with its name in one script: latin, greek or cyrillic.
 void Title(DrawContext& c, std::string_view script);
+// The desk props: the pocket calculator lying on the desk, the tablet's body (its screen
+// area left dark), the tablet's switched-off screen, a yellow sticky note.
+void DeskCalculator(DrawContext& c);
+void TabletBody(DrawContext& c);
+void TabletOff(DrawContext& c);
+void StickyNote(DrawContext& c);
 // name: calendar_wall, laptop, door, menu, and the payment screens' backdrops.
 void Background(DrawContext& c, std::string_view name);
 

@@ -93,6 +93,10 @@ std::vector<Entry> BuildEntries() {
                            }});
     }
     entries.push_back({"busy_spinner", {128, 128}, Drawings::BusySpinner});
+    entries.push_back({"desk_calculator", {256, 320}, Drawings::DeskCalculator});
+    entries.push_back({"tablet_body", {640, 460}, Drawings::TabletBody});
+    entries.push_back({"tablet_off", {480, 320}, Drawings::TabletOff});
+    entries.push_back({"sticky_note", {256, 256}, Drawings::StickyNote});
     for (int n = 0; n < 13; ++n) {
         entries.push_back({fmt::format("achievement_{0}", n),
                            {kIconSize, kIconSize},

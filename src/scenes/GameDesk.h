@@ -21,6 +21,8 @@
 #include "payment_events/EventLibrary.h"
 #include "payment_flow/GroceryOrderManager.h"
 #include "scenes/GameAssets.h"
+#include "payment_flow/PaymentEventManager.h"
+#include "scenes/CalculatorWindow.h"
 #include "screen_flow/PanelController.h"
 
 namespace Launch::Desk {
@@ -71,5 +73,13 @@ DoorPlace BuildDoorPlace(Engine::UI::Canvas& canvas);
 
 // The way into the practice room, in a corner of the screen above the popups.
 Engine::SceneObject& BuildPracticeControl(Engine::Scene& scene, GameAssets& assets);
+// The calculator window and the props around the places (GameDeskProps.cpp).
+struct DeskProps {
+    CalculatorWindow calculator;
+    std::vector<Engine::SceneObject*> watched;  // for the layout report
+};
+DeskProps BuildDeskProps(Engine::Scene& scene, Engine::Camera& mainCamera,
+                         Engine::UI::Canvas& wall, const DoorPlace& door,
+                         PaymentEvents::PaymentEventManager& payments);
 
 }  // namespace Launch::Desk

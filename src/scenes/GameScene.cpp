@@ -137,6 +137,8 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     // travels there, so that no frame of the travel waits for a backdrop to be painted.
     Engine::Screen::Prefetch({"bg_laptop", "bg_door"});
 
+    const Desk::DeskProps props = Desk::BuildDeskProps(scene, camera, wall, door, payments);
+
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
@@ -152,6 +154,7 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
                         &practice,
                         wall.gameObject().Find("MainMenuButton"),
                         desk.gameObject().Find("OrderButton")};
+    for (SceneObject* watched : props.watched) reporter.watched.emplace_back(watched);
 }
 
 }  // namespace Launch

@@ -5,10 +5,12 @@
 #include "achievements/AchievementPresentationManager.h"
 #include "engine/scene/Device.h"
 #include "localisation/LocalisedText.h"
+#include "props/SmallBehaviours.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuNewGame.h"
 #include "scenes/MainMenuOnline.h"
+#include "scenes/MainMenuReset.h"
 #include "scenes/MainMenuSettings.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/SceneLoadButton.h"
@@ -43,9 +45,10 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
         menuPanel, "QuitButton", "Quit",
         [&assets] {
             assets.Play("sfx_click");
-            Application::Quit();
+            ExitApp::QuitApp();
         },
         secondary);
+    quit.button.gameObject().AddComponent<ExitApp>();
     Place(quit.rect, 240.0f, MenuRowY(3), 420.0f, MENU_ROW_HEIGHT);
     quit.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
@@ -64,6 +67,7 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     AddOnlineSettings(settings, *login.manager);
     if (SceneObject* opener = root.Find("SettingsButton"))
         reporter.watched.emplace_back(opener);
+    AddResetSettings(settings, assets);
 
     // The achievements view opens over everything and closes with its own button.
     auto& view = Achievements::BuildAchievementsView(

@@ -11,6 +11,7 @@
 #include "popup/PopupKit.h"
 #include "scenes/GameDesk.h"
 #include "scenes/MainMenuGame.h"
+#include "scenes/CalculatorWindow.h"
 #include "scenes/PracticeRoom.h"
 #include "scenes/PracticeRoomParts.h"
 #include "scenes/RunServices.h"
@@ -185,6 +186,9 @@ void BuildPracticeRoomScene(Scene& scene, GameAssets& assets,
         Kit::ChangeScene(destination);
     });
     flow.SetActive(true);
+
+    // A calculator to check an amount or the change with.
+    BuildCalculatorCorner(scene);
 
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());

@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
 #include "localisation/LocalisedText.h"
+#include "scenes/BusyIndicator.h"
 #include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
@@ -50,6 +51,7 @@ void BuildStartScene(Scene& scene, GameAssets& assets,
     Image& curtain = AddImage(overlay.gameObject(), "Curtain", "", Palette::Ink);
     Stretch(curtain.rectTransform());
     fade.objectsToDisable = {&curtain.gameObject()};
+    AddBusyIndicator(curtain.gameObject());
     auto& manager = engineObject.AddComponent<Corvex::Framework::SceneManager>();
     manager.fadeCanvasGroupUI = &fade;
     // The screen fade, sounds, backend client, game manager and achievements stay for the run.

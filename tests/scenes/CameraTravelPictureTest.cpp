@@ -20,6 +20,7 @@
 #include "engine/scene/Task.h"
 #include "engine/sdl/UiRenderer.h"
 #include "popup/PopupManager.h"
+#include "props/SmallBehaviours.h"
 #include "screen_flow/CameraMovementManager.h"
 
 namespace GameTest {
@@ -99,6 +100,13 @@ TEST_F(CameraTravelPicture, EveryPointOfTheTravelLooksAsAWholeSlowRedrawOfIt) {
     auto* moves = Engine::FindFirstObjectOfType<CameraMovementManager>();
     ASSERT_NE(moves, nullptr);
     ASSERT_FALSE(moves->IsMoving());
+    // The room's live props change their own small canvases in every frame by design (the
+    // clock's second hand, the tablet's camera picture): they hold still here, so that what
+    // is counted is the room's canvases being painted again.
+    for (auto* rotator : Engine::FindObjectsOfType<ObjectRotator>()) rotator->SetEnabled(false);
+    for (auto* camera : Engine::FindObjectsOfType<Engine::Camera>())
+        if (camera->targetTexture)
+            camera->SetEnabled(false);
 
     Surface fast, slow;
     auto pictures = [this](std::string_view id) { return assets.Picture(id); };

@@ -1,6 +1,7 @@
 #pragma once
 // A picture that a camera renders into instead of the screen (a security monitor, a tablet's
-// screen). A camera whose targetTexture is set draws the world-space canvases it sees into
+// screen). A camera whose targetTexture is set draws the canvases of the room it sees (world
+// canvases, and camera canvases where they stand before their camera) into
 // the picture, every frame in which what it sees changes; an Image shows the picture by
 // taking Id() as its sprite. The picture has the texture's size in pixels, and the camera's
 // aspect and screen points follow it.

@@ -104,7 +104,7 @@ CameraPictures::Found CameraPictures::Get(std::string_view id) {
 }
 
 void CameraPictures::Draw() {
-    lastDrawn_ = 0;
+    redrawn_.clear();
     for (auto& [id, p] : pictures_) {
         if (!p.pending || !p.renderer || p.textures[p.shown] == nullptr)
             continue;
@@ -117,7 +117,7 @@ void CameraPictures::Draw() {
         SDL_SetTextureBlendMode(p.work, SDL_BLENDMODE_NONE);
         SDL_RenderCopy(renderer_, p.work, nullptr, nullptr);
         p.drawnOnce = true;
-        ++lastDrawn_;
+        redrawn_.push_back(p.textures[p.shown]);
     }
     SDL_SetRenderTarget(renderer_, nullptr);
 }

@@ -1,13 +1,13 @@
 #pragma once
 // The pictures of cameras that render into a RenderTexture, for one UiRenderer.
 //
-// A picture is drawn by a UiRenderer of its own that sees only the world-space canvases,
-// through the picture's camera, into a texture of the picture's size. It is drawn only when
-// something shows it (an Image whose sprite is the picture's id is prepared) and only when
-// what the camera sees changed. Each picture alternates between two textures: a frame whose
-// picture changed names the other texture, so the renderer showing it sees a changed command
-// and draws the image again, exactly where it lies, while the texture it drew last frame
-// stays intact.
+// A picture is drawn by a UiRenderer of its own that sees the room's canvases (no overlays)
+// through the picture's camera, into a work texture of the picture's size, where only what
+// changed is drawn again, as on the screen. It is drawn only when something shows it (an
+// Image whose sprite is the picture's id is prepared) and only when what the camera sees
+// changed. The finished picture is copied into one of two textures shown in turn: a frame
+// whose picture changed names the other texture, so the renderer showing it sees a changed
+// command and draws the image again, exactly where it lies, like any other change.
 //
 // Cameras switched off, destroyed or no longer shown keep or lose their pictures: a picture
 // not asked for in PICTURE_KEEP_FRAMES frames is let go.
@@ -58,7 +58,9 @@ public:
 
     size_t PictureCount() const { return pictures_.size(); }
     // Pictures drawn again by the last Draw (for tests and benchmarks).
-    int LastDrawnCount() const { return lastDrawn_; }
+    int LastDrawnCount() const { return int(redrawn_.size()); }
+    // Their textures: whatever was made from them before (a scaled copy) is out of date.
+    const std::vector<SDL_Texture*>& Redrawn() const { return redrawn_; }
 
 private:
     struct Picture {
@@ -81,7 +83,7 @@ private:
     SpriteSource sprites_;
     bool budgeted_ = false;
     std::int64_t frame_ = 0;
-    int lastDrawn_ = 0;
+    std::vector<SDL_Texture*> redrawn_;
     std::map<std::string, Picture, std::less<>> pictures_;
 };
 

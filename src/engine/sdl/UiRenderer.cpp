@@ -205,9 +205,11 @@ bool UiRenderer::Prepare() {
         if (canvas == nullptr)
             continue;
         const RenderMode mode = canvas->EffectiveRenderMode();
-        if (viewCamera_ != nullptr && mode != RenderMode::WorldSpace)
+        if (viewCamera_ != nullptr && mode == RenderMode::ScreenSpaceOverlay)
             continue;  // a camera's picture shows the world, not the screen's overlays
-        if (mode == RenderMode::WorldSpace) {
+        // Seen through another camera, a camera canvas is what it is in the room: a plane
+        // in front of its own camera.
+        if (mode == RenderMode::WorldSpace || viewCamera_ != nullptr) {
             if (std::find(worldDone.begin(), worldDone.end(), canvas) != worldDone.end())
                 continue;
             worldDone.push_back(canvas);

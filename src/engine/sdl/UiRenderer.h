@@ -119,9 +119,9 @@ public:
     // Lets the UI toolkit measure labels with the real font (restored on destruction).
     void InstallTextMeasure();
 
-    // A camera's picture: only world-space canvases, seen through `camera`, on a target of
-    // `width` x `height` pixels, drawn into the texture given to SetViewTarget (null: the
-    // screen). Such a renderer shows no camera pictures itself.
+    // A camera's picture: the room's canvases (no overlays), seen through `camera`, on a
+    // target of `width` x `height` pixels, drawn into the texture given to SetViewTarget
+    // (null: the screen). Such a renderer shows no camera pictures itself.
     void SetView(const Camera* camera, int width, int height);
     void SetViewTarget(SDL_Texture* target) { viewTarget_ = target; }
     CameraPictures* Pictures() { return pictures_.get(); }

@@ -154,8 +154,10 @@ SDL_Color UiRenderer::ClearFor(const Frame& frame, size_t& skip) const {
 }
 
 void UiRenderer::Draw() {
-    if (pictures_)
+    if (pictures_) {
         pictures_->Draw();
+        for (SDL_Texture* picture : pictures_->Redrawn()) scaled_.DropOf(picture);
+    }
     drawnRects_.clear();
     canvasesPainted_ = 0;
     if (repaintCanvases_ || !canvasCache_) {

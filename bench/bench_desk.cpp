@@ -1,0 +1,181 @@
+// The game room's frame at the calendar, as the real game scene builds it, on SDL's software
+// renderer at 1280x720: with the tablet showing the room live through its security camera,
+// and the same room with the tablet taken away. Each frame advances the world by 1/60 s, so
+// the wall clock's second hand moves and the tablet's picture changes every frame; the frame
+// is the world's update, the preparation of the commands and the drawing of what changed.
+//
+// Goal (release build): the frame with the tablet within 1.5 times the frame without it.
+// BM_RoomWithTabletAgainstWithout runs both rooms in turn and reports "ratio".
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+
+#include "app/AppSettings.h"
+#include "engine/core/Files.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SettingsStore.h"
+#include "engine/scene/Camera.h"
+#include "engine/scene/Find.h"
+#include "engine/scene/HeadlessDriver.h"
+#include "engine/scene/World.h"
+#include "engine/sdl/UiRenderer.h"
+#include "screen_flow/CameraMovementManager.h"
+#include "props/Tablet.h"
+#include "scenes/GameAssets.h"
+#include "scenes/GameScene.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+constexpr int WIDTH = 1280;
+constexpr int HEIGHT = 720;
+
+struct Room {
+    Room() : driver(1.0f / 60.0f, WIDTH, HEIGHT) {
+        Engine::LogCapture quiet;
+        const auto folder = std::filesystem::temp_directory_path() / "eb_bench_desk";
+        std::filesystem::create_directories(folder);
+        Engine::Files::SetDataDir(folder);
+        Engine::SettingsStore::OpenShared(folder / "settings.json");
+        Engine::Resources::SetRoot(EB_ASSETS_DIR);
+        Engine::Random::Seed(1);
+        Launch::RegisterScenes(assets, Corvex::Settings::AppSettings::LoadFromResources());
+        driver.LoadSceneNow(Launch::GAME_SCENE);
+        // The month's first message is up, the camera at rest before the calendar.
+        driver.AdvanceUntil(
+            [] {
+                auto* moves =
+                    Engine::FindFirstObjectOfType<Valdrin::General::CameraMovementManager>();
+                return moves != nullptr && !moves->IsMoving();
+            },
+            60 * 20);
+        // The popup has grown in and the panels have slid in: only the clock moves now.
+        driver.AdvanceSeconds(6.0);
+        surface = SDL_CreateRGBSurfaceWithFormat(0, WIDTH, HEIGHT, 32, SDL_PIXELFORMAT_ARGB8888);
+        renderer = SDL_CreateSoftwareRenderer(surface);
+        ui = std::make_unique<Engine::UiRenderer>(
+            renderer, [this](std::string_view id) { return assets.Picture(id); });
+        ui->InstallTextMeasure();
+        ui->SetBudgeted(false);
+        tablet = Engine::FindFirstObjectOfType<TabletDisplayController>();
+        Frame();
+    }
+    ~Room() {
+        ui.reset();
+        SDL_DestroyRenderer(renderer);
+        SDL_FreeSurface(surface);
+        Engine::World::Reset();
+    }
+    // Takes the tablet and its camera out of the room, or puts them back.
+    void ShowTablet(bool shown) {
+        if (tablet == nullptr)
+            return;
+        tablet->gameObject().SetActive(shown);
+        for (auto* hookup : Engine::FindObjectsOfType<FreebieCameraHookupScript>(true))
+            hookup->gameObject().SetActive(shown);
+        Frame();
+    }
+    void Frame() {
+        driver.AdvanceFrame();
+        ui->Prepare();
+        ui->Draw();
+    }
+
+    Engine::HeadlessDriver driver;
+    Launch::GameAssets assets;
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<Engine::UiRenderer> ui;
+    TabletDisplayController* tablet = nullptr;
+};
+
+void RoomFrames(benchmark::State& state, bool withTablet) {
+    Room room;
+    if (room.tablet == nullptr) {
+        state.SkipWithError("the room has no tablet");
+        return;
+    }
+    room.ShowTablet(withTablet);
+    for (auto _ : state) room.Frame();
+}
+
+void BM_RoomWithTablet(benchmark::State& state) {
+    RoomFrames(state, true);
+}
+BENCHMARK(BM_RoomWithTablet)->Unit(benchmark::kMillisecond);
+
+void BM_RoomWithoutTablet(benchmark::State& state) {
+    RoomFrames(state, false);
+}
+BENCHMARK(BM_RoomWithoutTablet)->Unit(benchmark::kMillisecond);
+
+void BM_RoomWithTabletAgainstWithout(benchmark::State& state) {
+    Room room;
+    if (room.tablet == nullptr) {
+        state.SkipWithError("the room has no tablet");
+        return;
+    }
+    using Clock = std::chrono::steady_clock;
+    double with = 0, without = 0;
+    for (auto _ : state) {
+        room.ShowTablet(true);
+        auto t0 = Clock::now();
+        for (int i = 0; i < 20; ++i) room.Frame();
+        with += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+        room.ShowTablet(false);
+        t0 = Clock::now();
+        for (int i = 0; i < 20; ++i) room.Frame();
+        without += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+    }
+    const double frames = double(state.iterations()) * 20;
+    state.counters["with_ms"] = with / frames;
+    state.counters["without_ms"] = without / frames;
+    state.counters["ratio"] = with / without;
+}
+BENCHMARK(BM_RoomWithTabletAgainstWithout)->Unit(benchmark::kMillisecond)->Iterations(10);
+
+// The tablet in the room with its camera switched off (F12): the picture stands still.
+void BM_RoomWithTabletStill(benchmark::State& state) {
+    Room room;
+    room.ShowTablet(true);
+    for (auto* camera : Engine::FindObjectsOfType<Engine::Camera>())
+        if (camera->targetTexture)
+            camera->SetEnabled(false);
+    room.Frame();
+    for (auto _ : state) room.Frame();
+}
+BENCHMARK(BM_RoomWithTabletStill)->Unit(benchmark::kMillisecond);
+
+// One frame in its parts (ms): the world's update, the preparation, the drawing; and the
+// pixels drawn again. Argument 1: with the tablet.
+void BM_RoomParts(benchmark::State& state) {
+    Room room;
+    room.ShowTablet(state.range(0) != 0);
+    using Clock = std::chrono::steady_clock;
+    double adv = 0, prep = 0, draw = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        room.driver.AdvanceFrame();
+        auto t1 = Clock::now();
+        room.ui->Prepare();
+        auto t2 = Clock::now();
+        room.ui->Draw();
+        auto t3 = Clock::now();
+        adv += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        prep += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+    }
+    const double n = double(state.iterations());
+    state.counters["advance"] = adv / n;
+    state.counters["prepare"] = prep / n;
+    state.counters["draw"] = draw / n;
+    state.counters["drawnPixels"] = double(room.ui->LastDraw().pixels);
+}
+BENCHMARK(BM_RoomParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
