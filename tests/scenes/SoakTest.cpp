@@ -36,7 +36,7 @@ using Phase = PaymentEvents::PaymentEventManager::Phase;
 
 // A debug month takes some 5 to 7 s, a month under the sanitizers several times that.
 #if defined(__SANITIZE_ADDRESS__)
-constexpr int kSuiteMonths = 2;
+constexpr int kSuiteMonths = 3;
 constexpr bool kMeasuresMemory = false;
 #elif defined(NDEBUG)
 constexpr int kSuiteMonths = 24;
