@@ -7,10 +7,13 @@
 #include "achievements/AchievementManager.h"
 #include "calendar_scene/CalendarLinks.h"
 #include "calendar_scene/CalendarPosition.h"
+#include "calendar_scene/MonthAdvice.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Canvas.h"
 #include "localisation/LocalisationManager.h"
 #include "money/MoneyManager.h"
+#include "payment_flow/PaymentEventManager.h"
+#include "payment_flow/PaymentExplanation.h"
 #include "player/Player.h"
 #include "popup/PopupManager.h"
 #include "save/SaveManager.h"
@@ -165,6 +168,10 @@ void CalendarManager::OnMonthEnd() {
         SaveManager::SaveGame();
     }
     auto info = Popup::PopupManager::GetMonthEconomicsInfo();
+    if (const auto* record = Player::History.FindMonth(currentMonth.MonthCount)) {
+        info.Content.push_back(Popup::PopupContent::MakeText(SavedLine(*record)));
+        info.Content.push_back(Popup::PopupContent::MakeText(MonthAdvice(*record)));
+    }
     Engine::Ref<CalendarManager> self(this);
     const std::int32_t shown = currentMonth.MonthCount;
     info.RightButtonCreateInfo.OnClickAction = [self, shown] {
@@ -229,12 +236,28 @@ void CalendarManager::ShowEventPopup(const PaymentEvents::PaymentEvent& paymentE
     info.Content.push_back(
         Popup::PopupContent::MakeText(LocalisationManager::T(paymentEvent.Description)));
     DayContainer* cell = ContainerAt(currentDayContainerIndex);
+    // The player sees the price before choosing: it is fixed now and charged as shown. The
+    // grocery order's price is what the player orders.
+    std::string priceLine;
+    if (paymentEvent.Type == PaymentEvents::Type::SHOPPING_EVENT) {
+        priceLine = LocalisationManager::T("The price is what you put in your order.");
+    } else {
+        const std::int32_t price =
+            paymentEvent.IsCostRandomized
+                ? PaymentEvents::PaymentEventManager::RandomCostRange(
+                      paymentEvent.AverageCostInCents)
+                : paymentEvent.AverageCostInCents;
+        if (cell != nullptr)
+            cell->FixPrice(price);
+        priceLine = PaymentEvents::PriceLine(price);
+    }
     const auto& tint = paymentEvent.IconColor;
     info.Content.push_back(
         Popup::PopupContent::MakeImage(cell != nullptr ? cell->GetEventIcon() : std::string(),
                                        Engine::Color(tint.r, tint.g, tint.b, tint.a)));
     // The first item of the record is a text with a fully transparent colour.
     info.Content.front().Color = Engine::Color(0.0f, 0.0f, 0.0f, 0.0f);
+    info.Content.push_back(Popup::PopupContent::MakeText(std::move(priceLine)));
 
     Engine::Ref<DayContainer> cellRef(cell);
     info.LeftButtonCreateInfo.IsUsed = true;

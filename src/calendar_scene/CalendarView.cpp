@@ -34,6 +34,7 @@ void DayContainer::SetDay(const Day& day, const PaymentEvents::PaymentEvent& pay
 void DayContainer::SetButton(const PaymentEvents::PaymentEvent& paymentEvent) {
     // A new filling: the day's event has not been started from this cell yet.
     eventStarted = false;
+    dayEvent = paymentEvent;
     auto* cellButton = button.Get();
     // The old action always goes. A day without event that kept the action of an earlier
     // month's event would start that stale payment when pressed as the current day (the
@@ -50,9 +51,9 @@ void DayContainer::SetButton(const PaymentEvents::PaymentEvent& paymentEvent) {
 
     if (cellButton != nullptr) {
         Engine::Ref<DayContainer> self(this);
-        cellButton->onClick.AddListener([self, e = paymentEvent] {
+        cellButton->onClick.AddListener([self] {
             if (self)
-                self->RunDayAction(e);
+                self->RunDayAction(self->dayEvent);
         });
     }
     if (auto* icon = eventIcon.Get()) {
@@ -62,6 +63,13 @@ void DayContainer::SetButton(const PaymentEvents::PaymentEvent& paymentEvent) {
         icon->gameObject().SetActive(true);
         icon->preserveAspect = true;
     }
+}
+
+void DayContainer::FixPrice(std::int32_t costInCents) {
+    if (dayEvent.Type == PaymentEvents::Type::NO_EVENT)
+        return;
+    dayEvent.AverageCostInCents = costInCents;
+    dayEvent.IsCostRandomized = false;
 }
 
 void DayContainer::RunDayAction(const PaymentEvents::PaymentEvent& paymentEvent) {

@@ -46,6 +46,11 @@ public:
     // now (the event popup's "Start" uses it).
     void StartEvent();
 
+    // Fixes the price of the day's payment before the player chooses, so that the event's
+    // popup can name it and the payment charges the same (a randomised cost is drawn here,
+    // not when the payment starts). Nothing for a day without event.
+    void FixPrice(std::int32_t costInCents);
+
     // The picture the event icon shows now (an art id; empty for none).
     std::string GetEventIcon() const;
 
@@ -60,6 +65,7 @@ private:
     void RunDayAction(const PaymentEvents::PaymentEvent& paymentEvent);
 
     bool eventStarted = false;
+    PaymentEvents::PaymentEvent dayEvent;
 };
 
 class CalendarMarker : public Engine::Cloneable<CalendarMarker> {

@@ -15,6 +15,7 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Find.h"
 #include "money/MoneyManager.h"
+#include "payment_flow/PaymentExplanation.h"
 #include "player/Player.h"
 #include "popup/PopupManager.h"
 #include "rest/AnalyticsManager.h"
@@ -151,7 +152,7 @@ void PaymentEventManager::TryPaying() {
     if (paid > costInCents) {
         phase = Phase::Settled;
         const float change = static_cast<float>(paid - costInCents) / 100.0f;
-        ShowOverpaidMessage(change);
+        ShowOverpaidMessage(change, paid);
         GiveChange(paid - costInCents);
         RecordPayment();
         OnEventEnd(1);
@@ -162,7 +163,7 @@ void PaymentEventManager::TryPaying() {
         OnEventEnd(2);
     } else {
         // The money stays in the zone and the button stays up for the next try.
-        ShowUnderpaidMessage();
+        ShowUnderpaidMessage(paid);
         OnEventEnd(0);
     }
 }
@@ -210,14 +211,20 @@ void PaymentEventManager::ShowPerfectPaymentMessage() {
     Popup::PopupManager::ShowPopup(info);
 }
 
-void PaymentEventManager::ShowOverpaidMessage(float changeAmount) {
+void PaymentEventManager::ShowOverpaidMessage(float changeAmount, std::int32_t paidCents) {
     Popup::PopupCreateInfo info = Popup::PopupManager::GetOverpaidInfo(changeAmount);
+    // What was paid, against the price, and the change, all to the cent.
+    info.Content.push_back(
+        Popup::PopupContent::MakeText(OverpaidExplanation(paidCents, costInCents)));
     info.RightButtonCreateInfo.OnClickAction = CloseAction();
     Popup::PopupManager::ShowPopup(info);
 }
 
-void PaymentEventManager::ShowUnderpaidMessage() {
-    Popup::PopupManager::ShowPopup(Popup::PopupManager::GetUnderpaidInfo());
+void PaymentEventManager::ShowUnderpaidMessage(std::int32_t paidCents) {
+    Popup::PopupCreateInfo info = Popup::PopupManager::GetUnderpaidInfo();
+    info.Content.push_back(
+        Popup::PopupContent::MakeText(UnderpaidExplanation(paidCents, costInCents)));
+    Popup::PopupManager::ShowPopup(info);
 }
 
 void PaymentEventManager::ShowInsufficientFundsMessage() {

@@ -96,8 +96,9 @@ private:
     void RecordPayment();
     void OnEventEnd(std::int32_t score);
     void ShowPerfectPaymentMessage();
-    void ShowOverpaidMessage(float changeAmount);
-    void ShowUnderpaidMessage();
+    // The standard messages, each with a line that explains the judgement to the cent.
+    void ShowOverpaidMessage(float changeAmount, std::int32_t paidCents);
+    void ShowUnderpaidMessage(std::int32_t paidCents);
     void ShowInsufficientFundsMessage();
     void Close();
     // Close, for a popup's "Continue"; does nothing once this manager is gone.

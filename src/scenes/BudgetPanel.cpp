@@ -23,6 +23,11 @@ std::string Line(const char* key, std::int32_t cents) {
     return Corvex::Localisation::LocalisationManager::T(key) + ": " + Euros(cents);
 }
 
+std::int32_t CashInCents() {
+    const auto cash = Player::GetMoneyBreakdown();
+    return cash ? cash->TotalValueInCents() : 0;
+}
+
 }  // namespace
 
 float BudgetPanel::BarFraction(std::int32_t cents) {
@@ -43,7 +48,8 @@ void BudgetPanel::Update() {
     const std::int32_t monthShown =
         calendar != nullptr && calendar->HasMonth() ? calendar->CurrentMonth().MonthCount : -1;
     if (month.AmountSpentInCents() != shownSpent ||
-        month.OptionalSpendingInCents() != shownOptional || monthShown != shownMonth)
+        month.OptionalSpendingInCents() != shownOptional || monthShown != shownMonth ||
+        CashInCents() != shownCash)
         Refresh();
 }
 
@@ -63,6 +69,9 @@ void BudgetPanel::Refresh() {
         text->text = Line("Extras", shownOptional);
     if (auto* text = leftText.Get())
         text->text = Line("Left", LeftOfSalary(shownSpent));
+    shownCash = CashInCents();
+    if (auto* text = cashText.Get())
+        text->text = Line("Wallet", shownCash);
     if (auto* text = monthTitle.Get()) {
         text->text = shownMonth < 0 ? std::string()
                                     : Corvex::Localisation::LocalisationManager::T("Month") + " " +

@@ -19,6 +19,9 @@ public:
     Engine::Ref<Engine::UI::Text> obligatoryText;
     Engine::Ref<Engine::UI::Text> optionalText;
     Engine::Ref<Engine::UI::Text> leftText;
+    // The cash in the wallet, beside what is left of the salary: the two differ by what was
+    // kept from earlier months.
+    Engine::Ref<Engine::UI::Text> cashText;
     // The bars grow from the left edge of their track; a full track is the whole salary.
     Engine::Ref<Engine::UI::RectTransform> obligatoryBar;
     Engine::Ref<Engine::UI::RectTransform> optionalBar;
@@ -40,6 +43,7 @@ private:
     std::int32_t shownSpent = -1;
     std::int32_t shownOptional = -1;
     std::int32_t shownMonth = -1;
+    std::int32_t shownCash = -1;
 };
 
 }  // namespace Launch

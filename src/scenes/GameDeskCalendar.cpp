@@ -59,7 +59,7 @@ RectTransform& Bar(SceneObject& parent, std::string name, float y, float width, 
 BudgetPanel& BuildBudgetPanel(SceneObject& root, Text& monthTitle) {
     constexpr float WIDTH = 400.0f, TRACK_WIDTH = 340.0f;
     Image& panel = AddImage(root, "BudgetPanel", "", PANEL);
-    Place(panel.rectTransform(), 1490.0f, 96.0f, WIDTH, 450.0f);
+    Place(panel.rectTransform(), 1490.0f, 96.0f, WIDTH, 500.0f);
     panel.raycastTarget = false;
     SceneObject& p = panel.gameObject();
 
@@ -76,7 +76,8 @@ BudgetPanel& BuildBudgetPanel(SceneObject& root, Text& monthTitle) {
     Image& rule = AddImage(p, "Rule", "", TRACK);
     Place(rule.rectTransform(), 30.0f, 340.0f, TRACK_WIDTH, 3.0f);
     rule.raycastTarget = false;
-    budget.leftText = &Figure(p, "Left", 32, 30.0f, 356.0f, 340.0f, 60.0f, true);
+    budget.leftText = &Figure(p, "Left", 32, 30.0f, 350.0f, 340.0f, 56.0f, true);
+    budget.cashText = &Figure(p, "Cash", 30, 30.0f, 412.0f, 340.0f, 56.0f);
     return budget;
 }
 

@@ -87,11 +87,19 @@ TEST_F(CalendarSceneTest, TheMarkerGlidesHalfASecondPerDayToTheFirstEvent) {
     ASSERT_TRUE(LargePopupUp());
     EXPECT_EQ(LargeTitle(), event.IsEventOptional ? "Optional" : "Mandatory");
     const auto& info = LargeInfo();
-    ASSERT_EQ(info.Content.size(), 2u);
+    ASSERT_EQ(info.Content.size(), 3u);
     EXPECT_EQ(info.Content[0].ContentType, Popup::PopupContentType::TEXT);
     EXPECT_EQ(info.Content[0].Text, event.Description);
     EXPECT_EQ(info.Content[1].ContentType, Popup::PopupContentType::IMAGE);
     EXPECT_EQ(info.Content[1].Image, event.CalendarIcon);
+    // The price, before the player chooses.
+    EXPECT_EQ(info.Content[2].ContentType, Popup::PopupContentType::TEXT);
+    EXPECT_EQ(info.Content[2].Text.rfind(kind == PaymentEvents::Type::SHOPPING_EVENT
+                                             ? "The price is what you put"
+                                             : "Price: ",
+                                         0),
+              0u)
+        << info.Content[2].Text;
     EXPECT_TRUE(info.LeftButtonCreateInfo.IsUsed);
     EXPECT_EQ(info.LeftButtonCreateInfo.Text, "Start");
     EXPECT_EQ(info.RightButtonCreateInfo.IsUsed, event.IsEventOptional);

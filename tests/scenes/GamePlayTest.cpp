@@ -11,6 +11,7 @@
 #include "engine/core/Culture.h"
 #include "engine/ui/Text.h"
 #include "money/SerializableMoneyBreakdown.h"
+#include "payment_flow/PaymentExplanation.h"
 #include "player/LocalSaveStorage.h"
 #include "player/Player.h"
 #include "popup/PopupManager.h"
@@ -355,6 +356,54 @@ TEST_F(GamePlay, AMonthKeepsEveryCentAndBooksWhatWasSaved) {
     ASSERT_TRUE(
         driver.AdvanceUntil([this] { return Calendar().CurrentMonth().MonthCount == 1; }, 64 * 3));
     EXPECT_EQ(Cash() + spent, 2 * 80000);
+}
+
+// Every judgement is explained: the event's popup names the price the payment then charges,
+// an underpayment says what is missing, an overpayment what was paid, the price and the
+// change; the month summary says what was saved and gives one line of advice.
+TEST_F(GamePlay, ThePriceIsShownBeforehandAndEveryJudgementIsExplained) {
+    BeginFirstMonth();
+    ASSERT_NE(Calendar().CurrentMonth().Days[TodayIndex()].PaymentEventType, Type::SHOPPING_EVENT);
+    const std::string priceLine = Popup::PopupManager::Instance()
+                                      ->largePopup->popupCreateInfo()
+                                      .Content.back()
+                                      .Text;
+    StartEventAndWaitForPay();
+    const int cost = Payments().CostInCents();
+    EXPECT_EQ(priceLine, "Price: " + PaymentEvents::FormatEuros(cost));
+
+    Money::MoneyPiece* smallest = nullptr;
+    for (const auto& held : Wallet().MoneyInWallet())
+        if (held && (smallest == nullptr || held->MoneyDenomination().ValueInCents() <
+                                                smallest->MoneyDenomination().ValueInCents()))
+            smallest = held.Get();
+    ASSERT_NE(smallest, nullptr);
+    DragToZone(*smallest);
+    const int first = Zone().GetTotalValueInCents();
+    ASSERT_LT(first, cost);
+    PressPay();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetUnderpaidInfo().Title);
+    EXPECT_TRUE(ContentHas("You paid " + PaymentEvents::FormatEuros(first) + ", the price is " +
+                           PaymentEvents::FormatEuros(cost) + ": " +
+                           PaymentEvents::FormatEuros(cost - first) + " is still missing."));
+    PressLarge(true);
+    PayAtLeast(cost + 1);
+    const int paid = Zone().GetTotalValueInCents();
+    PressPay();
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    if (paid > cost) {
+        EXPECT_TRUE(ContentHas("You paid " + PaymentEvents::FormatEuros(paid) +
+                               ", the price was " + PaymentEvents::FormatEuros(cost) +
+                               ": your change is " + PaymentEvents::FormatEuros(paid - cost)));
+    }
+    PressLarge(true);
+
+    ASSERT_EQ(AdvanceToEvent(Type::NO_EVENT), Popup::PopupManager::GetMonthEconomicsInfo().Title);
+    const auto& month = Player::History.Months.back();
+    EXPECT_TRUE(ContentHas(month.SavedInCents() > 0
+                               ? "You saved " + PaymentEvents::FormatEuros(month.SavedInCents())
+                               : std::string("Nothing was left")));
+    EXPECT_GE(Popup::PopupManager::Instance()->largePopup->popupCreateInfo().Content.size(), 3u);
 }
 
 TEST_F(GamePlay, ContinueFromTheMainMenuRestoresTheGameWhereItWasLeft) {
