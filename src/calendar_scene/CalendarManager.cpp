@@ -174,6 +174,17 @@ void CalendarManager::OnMonthEnd() {
     }
     Engine::Ref<CalendarManager> self(this);
     const std::int32_t shown = currentMonth.MonthCount;
+    // "My progress" looks back over the game and comes back to this summary.
+    if (showProgress) {
+        info.LeftButtonCreateInfo.IsUsed = true;
+        info.LeftButtonCreateInfo.Text = LocalisationManager::T("My progress");
+        info.LeftButtonCreateInfo.OnClickAction = [self, shown] {
+            showProgress([self, shown] {
+                if (self && self->currentMonth.MonthCount == shown)
+                    self->OnMonthEnd();
+            });
+        };
+    }
     info.RightButtonCreateInfo.OnClickAction = [self, shown] {
         // Once only: a second press while the summary closes finds the next month begun.
         if (self && self->currentMonth.MonthCount == shown)

@@ -8,6 +8,7 @@
 //
 // States: month start -> moving -> at event -> paying -> returning -> moving ... -> month end
 // -> month start. A restored game enters "moving" from its saved day, which counts as done.
+#include <functional>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -23,6 +24,9 @@ namespace Calendar {
 
 class CalendarManager : public Engine::Cloneable<CalendarManager> {
 public:
+    // Opens the player's progress over the game and runs the step given once it is closed;
+    // set by the scene that has a progress view. Unset: the month summary offers none.
+    static inline std::function<void(std::function<void()> closed)> showProgress;
     // Days of the first month, and the name of the day taken to come before it (so that the
     // game begins on a Monday).
     static constexpr int FIRST_MONTH_DAYS = 31;

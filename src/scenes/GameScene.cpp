@@ -1,5 +1,6 @@
 #include "scenes/GameScene.h"
 
+#include "cash/CashHelp.h"
 #include "cash/MoneyDropZone.h"
 #include "engine/scene/Device.h"
 #include "engine/ui/Graphic.h"
@@ -11,6 +12,8 @@
 #include "scenes/GameLayoutReport.h"
 #include "scenes/OffstagePanel.h"
 #include "scenes/PauseMenu.h"
+#include "scenes/ProgressView.h"
+#include "calendar_scene/CalendarManager.h"
 #include "scenes/PlaceView.h"
 #include "scenes/RunServices.h"
 #include "scenes/SceneKit.h"
@@ -103,6 +106,9 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
         Desk::BuildLaptopPlace(desk, library.GetEventByType(PaymentEvents::Type::SHOPPING_EVENT));
     Canvas& hall = Desk::MakePlaceCanvas(scene, "DoorHall", camera, Desk::DOOR_CENTRE, "bg_door");
     const Desk::DoorPlace door = Desk::BuildDoorPlace(hall);
+    auto& help = door.cash.root->AddComponent<Money::CashHelp>();
+    help.wallet = door.cash.wallet;
+    help.dropZone = door.cash.dropZone;
 
     payments.moneyDropZone = door.cash.dropZone;
     payments.billContainer = door.bills;
@@ -143,6 +149,17 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
     SceneObject& practice = Desk::BuildPracticeControl(scene, assets);
+
+    // My progress, from the month summary, over the popups.
+    Canvas& progressCanvas = Kit::MakeCanvas(scene, "ProgressCanvas", 800);
+    ProgressView& progress = BuildProgressView(progressCanvas.gameObject(), assets);
+    Ref<ProgressView> progressRef(&progress);
+    Calendar::CalendarManager::showProgress = [progressRef](std::function<void()> closed) {
+        if (ProgressView* view = progressRef.Get())
+            view->Open(std::move(closed));
+        else if (closed)
+            closed();
+    };
 
     PauseMenu& pause = BuildPauseMenu(scene, assets);
 

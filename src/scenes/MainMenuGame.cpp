@@ -12,6 +12,7 @@
 #include "scenes/MainMenuOnline.h"
 #include "scenes/MainMenuReset.h"
 #include "scenes/MainMenuSettings.h"
+#include "scenes/ProgressView.h"
 #include "scenes/SceneKit.h"
 #include "screen_flow/SceneLoadButton.h"
 #include "signin/LoginScreen.h"
@@ -36,9 +37,21 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     ButtonLook secondary;
     secondary.face = Palette::Secondary;
     secondary.lip = Palette::SecondaryLip;
+    // How the player is doing over time, drawn afresh from the game each time it opens.
+    ButtonParts progress = AddButton(
+        menuPanel, "ProgressButton", "My progress",
+        [&assets] {
+            assets.Play("sfx_click");
+            if (ProgressView* view = FindProgressView())
+                view->Open();
+        },
+        secondary);
+    Place(progress.rect, 240.0f, MenuRowY(2), 420.0f, MENU_ROW_HEIGHT);
+    progress.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
+
     ButtonParts achievements =
         AddButton(menuPanel, "AchievementsButton", "Achievements", nullptr, secondary);
-    Place(achievements.rect, 240.0f, MenuRowY(2), 420.0f, MENU_ROW_HEIGHT);
+    Place(achievements.rect, 240.0f, MenuRowY(3), 420.0f, MENU_ROW_HEIGHT);
     achievements.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     ButtonParts quit = AddButton(
@@ -49,7 +62,7 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
         },
         secondary);
     quit.button.gameObject().AddComponent<ExitApp>();
-    Place(quit.rect, 240.0f, MenuRowY(3), 420.0f, MENU_ROW_HEIGHT);
+    Place(quit.rect, 240.0f, MenuRowY(4), 420.0f, MENU_ROW_HEIGHT);
     quit.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
 
     // The start screen covers the menu until the player has chosen how to start.
@@ -64,10 +77,13 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     // The settings: a corner button and the panel it opens, with the language choice first.
     SettingsPanel& settings = BuildSettingsPanel(root, assets);
     AddLanguageChoice(settings);
+    AddHelpChoice(settings);
     AddOnlineSettings(settings, *login.manager);
     if (SceneObject* opener = root.Find("SettingsButton"))
         reporter.watched.emplace_back(opener);
     AddResetSettings(settings, assets);
+
+    BuildProgressView(root, assets);
 
     // The achievements view opens over everything and closes with its own button.
     auto& view = Achievements::BuildAchievementsView(

@@ -63,4 +63,8 @@ SettingsPanel* FindSettingsPanel();
 // use marked; a click changes every text at once and is remembered.
 void AddLanguageChoice(SettingsPanel& panel);
 
+// The help setting: "Without help" (the default) or "With help" on the payment screen (a
+// running total on the drop zone, the count on each wallet pile); remembered.
+void AddHelpChoice(SettingsPanel& panel);
+
 }  // namespace Launch
