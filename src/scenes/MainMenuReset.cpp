@@ -10,6 +10,7 @@
 #include "scenes/SceneKit.h"
 #include "scenes/Scenes.h"
 #include "signin/GameManager.h"
+#include "signin/StoredCredentials.h"
 
 namespace Launch {
 
@@ -58,6 +59,9 @@ void AddResetSettings(SettingsPanel& panel, GameAssets& assets) {
     SceneObject& confirmation = dim.gameObject();
     confirmation.AddComponent<Confirmation>();
     auto& forget = confirmation.AddComponent<DeleteStoredSettings>();
+    // The sign-in's password is not in the settings file but in the desktop's keyring: a
+    // reset that forgets the sign-in forgets it there too.
+    forget.onDeleted.AddListener([] { SignIn::StoredCredentials::ForgetPassword(); });
 
     Image& card = AddImage(confirmation, "ResetCard", "", Palette::Ink);
     RectTransform& cardRect = card.rectTransform();

@@ -16,7 +16,10 @@
 #include "engine/scene/Find.h"
 #include "localisation/LocalisationManager.h"
 #include "scenes/MainMenuSettings.h"
+#include "engine/secrets/CredentialStore.h"
 #include "signin/GameManager.h"
+#include "signin/StoredCredentials.h"
+#include "support/PrivateSessionBus.h"
 
 namespace GameTest {
 namespace {
@@ -96,6 +99,21 @@ TEST_F(ResetSettings, ForgetsLanguageAndSignInOnlyOnceConfirmedAndKeepsTheSave) 
         FRAMES_PER_SECOND * 20));
     EXPECT_EQ(Corvex::Localisation::LocalisationManager::CurrectLanguageCulture(), "en");
     EXPECT_NE(store.GetString("Language"), "de");
+}
+
+TEST_F(ResetSettings, AlsoForgetsThePasswordKeptInTheKeyring) {
+    std::string whyNot;
+    const auto bus = TestSupport::PrivateSessionBus::Start(
+        TestSupport::PrivateSessionBus::With::SecretService, whyNot);
+    if (!bus)
+        GTEST_SKIP() << "no Secret Service for the test: " << whyNot;
+    ASSERT_TRUE(SignIn::StoredCredentials::RememberSignIn("anna", "open sesame", true));
+    const Engine::CredentialStore keyring(std::string(SignIn::StoredCredentials::SERVICE));
+    ASSERT_EQ(keyring.Lookup("Password").secret, std::optional<std::string>("open sesame"));
+
+    ASSERT_TRUE(ui.Click("ResetConfirmButton"));
+    EXPECT_EQ(keyring.Lookup("Password").status, Engine::CredentialStore::Status::NotFound);
+    EXPECT_FALSE(SignIn::StoredCredentials::Password().has_value());
 }
 
 TEST_F(ResetSettings, CancelAndEscapeLeaveEverythingAsItWas) {
