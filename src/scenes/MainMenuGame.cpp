@@ -68,10 +68,10 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     // The start screen covers the menu until the player has chosen how to start.
     const SignIn::LoginScreen login = SignIn::BuildLoginScreen(root, &menuPanel);
     BuildNewGameQuestion(root, *login.manager, assets);
-    AddPracticeEntry(menuPanel, 1, login.manager, assets);
+    SceneObject& practice = AddPracticeEntry(menuPanel, 1, login.manager, assets);
     auto& reporter = root.AddComponent<GameLayoutReporter>();
     reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
-                        &play.rect.gameObject(), &achievements.rect.gameObject()};
+                        &play.rect.gameObject(), &achievements.rect.gameObject(), &practice};
     for (SceneObject* control : login.onlineControls) reporter.watched.emplace_back(control);
 
     // The settings: a corner button and the panel it opens, with the language choice first.

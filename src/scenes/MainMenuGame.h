@@ -17,9 +17,10 @@ inline constexpr float MENU_ROW_HEIGHT = 90.0f;
 float MenuRowY(int row);
 
 // The "Practice" entry at `row`: to the practice room, which leads back to the menu. When
-// the practice room has just led back here, `login` opens the menu at once.
-void AddPracticeEntry(Engine::SceneObject& menuPanel, int row, LoginManager* login,
-                      GameAssets& assets);
+// the practice room has just led back here, `login` opens the menu at once. Returns the
+// button's object.
+Engine::SceneObject& AddPracticeEntry(Engine::SceneObject& menuPanel, int row, LoginManager* login,
+                                      GameAssets& assets);
 
 void BuildMenuChoices(Engine::SceneObject& root, Engine::SceneObject& menuPanel,
                       GameAssets& assets);

@@ -30,7 +30,8 @@ protected:
 
 }  // namespace
 
-void AddPracticeEntry(SceneObject& menuPanel, int row, LoginManager* login, GameAssets& assets) {
+SceneObject& AddPracticeEntry(SceneObject& menuPanel, int row, LoginManager* login,
+                              GameAssets& assets) {
     ButtonLook look;
     look.face = Color::FromBytes(214, 140, 38);
     look.lip = Color::FromBytes(150, 92, 20);
@@ -45,6 +46,7 @@ void AddPracticeEntry(SceneObject& menuPanel, int row, LoginManager* login, Game
     practice.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
     if (login != nullptr)
         login->gameObject().AddComponent<MenuReturn>().login = login;
+    return practice.rect.gameObject();
 }
 
 }  // namespace Launch

@@ -9,6 +9,7 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
+#include "minigames/PayForProductMinigame.h"
 #include "minigames/QuestionnaireManager.h"
 #include "scenes/GameAssets.h"
 
@@ -44,5 +45,20 @@ struct Lobby {
     Engine::UI::Button* leave = nullptr;
 };
 Lobby BuildLobby(Engine::SceneObject& parent);
+
+// Logs each new question's answers and each price dealt to pay, for tools that play the room
+// with a real mouse (PracticeRoomReport.cpp).
+class PracticeReporter final : public Engine::Cloneable<PracticeReporter> {
+public:
+    Engine::Ref<QuestionnaireManager> questionnaire;
+    Engine::Ref<PayForProductMinigame> pay;
+
+protected:
+    void LateUpdate() override;
+
+private:
+    std::string answers_;
+    int cost_ = -1;
+};
 
 }  // namespace Launch::Practice

@@ -10,6 +10,7 @@
 #include "money/MoneyManagerComponent.h"
 #include "popup/PopupKit.h"
 #include "scenes/GameDesk.h"
+#include "scenes/GameLayoutReport.h"
 #include "scenes/MainMenuGame.h"
 #include "scenes/CalculatorWindow.h"
 #include "scenes/PracticeRoom.h"
@@ -74,6 +75,7 @@ void Opens(Button& choice, G& minigame, SceneObject& lobby, Money::MoneyPieceMan
 
 void Open(const std::string& returnScene) {
     Destination() = returnScene;
+    MenuReturn() = false;
     Kit::ChangeScene(PRACTICE_SCENE);
 }
 
@@ -96,6 +98,9 @@ void BuildPracticeRoomScene(Scene& scene, GameAssets& assets,
     scene.CreateObject("MoneyManager").AddComponent<Money::MoneyManagerComponent>();
 
     Canvas& canvas = Kit::MakeCanvas(scene, "PracticeCanvas");
+    // The screens stand side by side across the whole width: a narrower window shows all of
+    // them, with more room above and below, rather than cutting the side columns off.
+    canvas.matchWidthOrHeight = 0.0f;
     SceneObject& root = canvas.gameObject();
     Image& backdrop = Kit::AddImage(root, "Backdrop", "background_shop");
     Kit::Stretch(backdrop.rectTransform());
@@ -192,6 +197,21 @@ void BuildPracticeRoomScene(Scene& scene, GameAssets& assets,
 
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
+
+    // Where to press, and what is asked, for tools that play the room with a real mouse.
+    auto& places = popupCanvas.gameObject().AddComponent<GameLayoutReporter>();
+    // A kit button's click lands on its face; the tools know it by its whole object's name.
+    const auto whole = [](Button& button) { return button.gameObject().Parent(); };
+    places.watched = {&lobby.countAmount->gameObject(), &lobby.countChange->gameObject(),
+                      &lobby.pay->gameObject(),         whole(*lobby.leave),
+                      whole(*countOverlay.endButton),   whole(*changeOverlay.endButton),
+                      whole(*payOverlay.endButton),     &payButton.gameObject(),
+                      &cash.dropZone->gameObject()};
+    for (const auto& answer : questionnaire.answerButtons)
+        places.watched.emplace_back(whole(*answer));
+    auto& asked = popupCanvas.gameObject().AddComponent<Practice::PracticeReporter>();
+    asked.questionnaire = &questionnaire;
+    asked.pay = &pay;
 }
 
 }  // namespace Launch

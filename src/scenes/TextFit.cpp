@@ -46,11 +46,17 @@ std::vector<TextFitProblem> FindTextFitProblems() {
         }
         // Only a label straight on a screen overlay has a place in the window; one drawn into
         // a picture or seen through the camera moves with it.
+        // A label under a switched-off canvas (a sliding panel resting off its screen) is not
+        // drawn at all.
         const Canvas* outermost = nullptr;
+        bool drawn = true;
         for (const SceneObject* o = &label->gameObject(); o != nullptr; o = o->Parent())
-            if (const Canvas* canvas = o->GetComponent<Canvas>())
+            if (const Canvas* canvas = o->GetComponent<Canvas>()) {
                 outermost = canvas;
-        if (outermost == nullptr || outermost->renderMode != RenderMode::ScreenSpaceOverlay)
+                drawn = drawn && canvas->Enabled();
+            }
+        if (outermost == nullptr || !drawn ||
+            outermost->renderMode != RenderMode::ScreenSpaceOverlay)
             continue;
         const Rect onScreen = RectTransformUtility::ScreenRect(label->rectTransform(), nullptr);
         const float w = static_cast<float>(Screen::Width());

@@ -16,6 +16,7 @@
 #include "engine/sdl/UiRenderer.h"
 #include "localisation/Languages.h"
 #include "localisation/LocalisationManager.h"
+#include "minigames/QuestionnaireManager.h"
 #include "popup/PopupManager.h"
 #include "scenes/TextFit.h"
 
@@ -146,6 +147,41 @@ TEST_P(ScreensInEveryLanguage, EveryTextFitsItsBox) {
     PressPay();
     ASSERT_FALSE(WaitForLargePopup().empty());
     Check("payment result");
+}
+
+// The practice room's lobby, its three minigame screens and a congratulation, in every
+// language: the help lines and answers fit as well as the game room's texts do.
+TEST_P(ScreensInEveryLanguage, ThePracticeRoomsTextsFitTheirBoxes) {
+    OpenMainMenu();
+    ASSERT_TRUE(ui.Click("NewGameButton"));
+    driver.AdvanceSeconds(1.0);
+    ASSERT_TRUE(ui.Click("PracticeButton"));
+    ASSERT_TRUE(driver.AdvanceUntil([] { return UiDriver::IsActiveInHierarchy("PracticeLobby"); },
+                                    FRAMES_PER_SECOND * 20));
+    driver.AdvanceSeconds(1.5);
+    Check("practice room");
+    Keep("practice_room");
+    const std::pair<const char*, const char*> screens[] = {
+        {"CountAmountChoice", "CountAmountEndButton"},
+        {"CountChangeChoice", "CountChangeEndButton"},
+        {"PayChoice", "PayEndButton"}};
+    for (const auto& [choice, end] : screens) {
+        ASSERT_TRUE(ui.Click(choice));
+        driver.AdvanceSeconds(1.5);
+        Check(choice);
+        Keep(choice);
+        if (std::string(choice) == "CountChangeChoice") {
+            auto* questionnaire = QuestionnaireManager::Instance();
+            const int right = questionnaire->CurrentQuestion().correctAnswerIndex;
+            questionnaire->SelectAnswer(right);
+            questionnaire->SelectAnswer(right);
+            ASSERT_FALSE(WaitForLargePopup().empty());
+            Check("congratulation");
+            PressLarge(true);
+        }
+        ASSERT_TRUE(ui.Click(end));
+        driver.AdvanceFrames(2);
+    }
 }
 
 std::string Name(const ::testing::TestParamInfo<ScreensInEveryLanguage::ParamType>& info) {
