@@ -74,9 +74,10 @@ void CashHelp::Build() {
             rect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
             rect.SetPivot({0.5f, 0.5f});
             rect.SetSizeDelta({76.0f, 46.0f});
-            // Beside the pile's lower right corner, clear of the stacked pieces' faces.
+            // Over the pile's upper right corner, leaving its value readable on the left; the
+            // wallet's lower edge is the screen's, so nothing goes below the pile.
             rect.SetAnchoredPosition(
-                {denomination.IsCoin() ? 52.0f : 88.0f, denomination.IsCoin() ? -40.0f : -52.0f});
+                {denomination.IsCoin() ? 30.0f : 60.0f, denomination.IsCoin() ? 30.0f : 34.0f});
             badges.push_back({i, &badge, &Label(badge, 30), -1});
             badge.SetActive(false);
         }
