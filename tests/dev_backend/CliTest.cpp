@@ -198,12 +198,21 @@ TEST_F(CliTest, TheActionListingGoesOnPastARowThatIsNotUtf8) {
     EXPECT_NE(all.out.find("\"Good\""), std::string::npos);
 }
 
-TEST_F(CliTest, TheClientSecretCanComeFromAFileOnly) {
+TEST_F(CliTest, AClientSecretFileMustExistAndBeItsOwnersOnly) {
     const std::string missing = (dir_.Path() / "no-such-secret").string();
     const CliRun run = RunCommand(
         {"serve", "--db", Db(), "--client-id", "c", "--client-secret-file", missing});
     EXPECT_EQ(run.code, 2);
     EXPECT_NE(run.err.find("Cannot read the client secret file"), std::string::npos);
+
+    const std::string shared = (dir_.Path() / "shared-secret").string();
+    TestSupport::WriteFile(shared, "s3cret\n");
+    std::filesystem::permissions(shared, std::filesystem::perms(0644));
+    const CliRun readable = RunCommand(
+        {"serve", "--db", Db(), "--client-id", "c", "--client-secret-file", shared});
+    EXPECT_EQ(readable.code, 2);
+    EXPECT_NE(readable.err.find("can be read by other users"), std::string::npos) << readable.err;
+    EXPECT_EQ(readable.err.find("s3cret"), std::string::npos);
 }
 
 TEST_F(ServedProgram, ADeletedDatabaseStopsTheServerWithAPlainWord) {

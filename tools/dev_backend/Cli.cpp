@@ -1,6 +1,7 @@
 #include "Cli.h"
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -119,6 +120,13 @@ std::string ReadSecretFile(const std::string& file) {
     std::ifstream in(file);
     if (!in) {
         throw UsageError("Cannot read the client secret file " + file);
+    }
+    // A secret others can read is no secret: refused, as ssh refuses such a key.
+    struct stat info {};
+    if (::stat(file.c_str(), &info) == 0 && (info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+        throw UsageError("The client secret file " + file +
+                         " can be read by other users; make it its owner's only (chmod 600 " +
+                         file + ")");
     }
     std::string secret;
     std::getline(in, secret);
