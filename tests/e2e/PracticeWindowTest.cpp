@@ -141,9 +141,13 @@ protected:
         }
         return tops;
     }
+    // The screen once it has stopped changing (the answers slide in and the pieces are laid
+    // out over several frames, slower under the sanitizers), or as it is after 20 s.
     void KeepPicture(const std::string& name, std::chrono::milliseconds settle = 400ms) {
         std::this_thread::sleep_for(settle);
-        const auto picture = display->Screen();
+        auto picture = SettledScreen(20s);
+        if (!picture)
+            picture = display->Screen();
         ASSERT_TRUE(picture.has_value()) << "no frame buffer to read";
         ASSERT_TRUE(Engine::SavePng(*picture, std::filesystem::path(EB_E2E_OUTPUT_DIR) /
                                                   ("practice_window_" + name + ".png")));
@@ -286,9 +290,18 @@ TEST_F(PracticeWindow, ACountQuestionIsAnsweredAndAProductPaidWithTheMouse) {
 
     // The pictures: a navy answer button on the count screen, the light product card beside
     // the tray on the change screen, the green pay button on the pay screen.
+    // The button's middle carries its white label, so most of a strip across it is looked
+    // at, not the one pixel where a letter may stand.
     const auto& count = pictures.at("count");
-    const auto answerFace = count.At(button.x, button.y);
-    EXPECT_GT(answerFace.b, answerFace.r);
+    int navy = 0, looked = 0;
+    for (int dy = -6; dy <= 6; dy += 3) {
+        for (int dx = -40; dx <= 40; dx += 4) {
+            const auto face = count.At(button.x + dx, button.y + dy);
+            navy += face.b > face.r + 20 ? 1 : 0;
+            ++looked;
+        }
+    }
+    EXPECT_GT(navy, looked / 2) << navy << " of " << looked << " pixels are the button's navy";
     const auto card = pictures.at("change").At(60, 200);
     EXPECT_GT(card.r + card.g + card.b, 600);
     const Point payAt = *PointIn(Lines()[*payLine]);
