@@ -221,16 +221,16 @@ TEST_F(PracticeWindow, ACountQuestionIsAnsweredAndAProductPaidWithTheMouse) {
     Click(button);
     ASSERT_TRUE(WaitFor("Offline save completed", from, 20s)) << "the right answer was not saved";
     ClickReported("Popup Congratulations! Right at", from);
-    std::this_thread::sleep_for(1500ms);  // the popup and its backdrop go
+    SettledScreen(30s);  // the popup and its backdrop are gone (slower under the sanitizers)
     ClickLast("Shown CountAmountEndButton at");
-    std::this_thread::sleep_for(500ms);
+    SettledScreen(30s);  // back in the room before the next choice
 
     // Change: the screen with its product, picture only.
     ClickLast("Shown CountChangeChoice at");
     ASSERT_TRUE(WaitFor("Shown AnswerButton3 at", from, 20s));
     KeepPicture("change");
     ClickLast("Shown CountChangeEndButton at");
-    std::this_thread::sleep_for(500ms);
+    SettledScreen(30s);  // back in the room before the next choice
 
     // Paying: pieces worth the price exactly, dragged from the wallet onto the tray.
     ClickLast("Shown PayChoice at");
@@ -273,9 +273,9 @@ TEST_F(PracticeWindow, ACountQuestionIsAnsweredAndAProductPaidWithTheMouse) {
     const auto saved = WaitFor("Offline save completed", *payLine, 20s);
     ASSERT_TRUE(saved) << "the payment was not saved";
     ClickReported("Popup Congratulations! Right at", from);
-    std::this_thread::sleep_for(1500ms);
+    SettledScreen(30s);
     ClickLast("Shown PayEndButton at");
-    std::this_thread::sleep_for(500ms);
+    SettledScreen(30s);  // back in the room before the next choice
     ClickLast("Shown LeavePracticeButton at");
     // Back in the menu, past the start screen.
     ASSERT_TRUE(WaitFor("Shown PlayButton at", from, 30s));
