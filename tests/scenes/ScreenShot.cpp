@@ -12,8 +12,14 @@ namespace GameTest {
 Engine::RgbaImage ShootScreen(Engine::HeadlessDriver& driver, Launch::GameAssets& assets,
                               const std::filesystem::path& fallbackFolder,
                               const std::string& name) {
-    const int width = Engine::Screen::Width();
-    const int height = Engine::Screen::Height();
+    return ShootScreenAt(Engine::Screen::Width(), Engine::Screen::Height(), driver, assets,
+                         fallbackFolder, name);
+}
+
+Engine::RgbaImage ShootScreenAt(int width, int height, Engine::HeadlessDriver& driver,
+                                Launch::GameAssets& assets,
+                                const std::filesystem::path& fallbackFolder,
+                                const std::string& name) {
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);

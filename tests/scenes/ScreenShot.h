@@ -14,4 +14,10 @@ namespace GameTest {
 Engine::RgbaImage ShootScreen(Engine::HeadlessDriver& driver, Launch::GameAssets& assets,
                               const std::filesystem::path& fallbackFolder, const std::string& name);
 
+// The same on a surface of the given size.
+Engine::RgbaImage ShootScreenAt(int width, int height, Engine::HeadlessDriver& driver,
+                                Launch::GameAssets& assets,
+                                const std::filesystem::path& fallbackFolder,
+                                const std::string& name);
+
 }  // namespace GameTest
