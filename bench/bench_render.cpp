@@ -21,12 +21,15 @@
 #include <array>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "art/SpriteLibrary.h"
+#include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/paint/RgbaImage.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/HeadlessDriver.h"
@@ -68,6 +71,12 @@ struct SoftwareSurface {
 struct GalleryWithTray {
     explicit GalleryWithTray(int count) : count(count) {
         LogCapture quiet;  // the tray logs every change of its total
+        // The gallery loads the stored language, and loading stores it: a folder of the
+        // bench's own keeps the player's settings untouched.
+        const auto folder = std::filesystem::temp_directory_path() / "eb_bench_render";
+        std::filesystem::create_directories(folder);
+        Engine::Files::SetDataDir(folder);
+        Engine::SettingsStore::OpenShared(folder / "settings.json");
         Launch::RegisterScenes(assets, std::nullopt);
         if (!driver.LoadSceneNow(Launch::GALLERY_SCENE))
             return;

@@ -23,7 +23,7 @@ function(eb_module name)
     if(tests)
       add_executable(test_${name} ${tests})
       target_include_directories(test_${name} PRIVATE "${CMAKE_SOURCE_DIR}/tests")
-      target_link_libraries(test_${name} PRIVATE eb_${name} eb_testsupport GTest::gtest GTest::gmock GTest::gtest_main)
+      target_link_libraries(test_${name} PRIVATE eb_${name} eb_testsupport GTest::gtest GTest::gmock eb_testmain)
       target_compile_definitions(test_${name} PRIVATE EB_ASSETS_DIR="${EB_ASSETS_DIR}"
                                                       EB_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
       gtest_discover_tests(test_${name} WORKING_DIRECTORY "${CMAKE_BINARY_DIR}"

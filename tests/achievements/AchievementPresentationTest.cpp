@@ -10,6 +10,7 @@
 #include "engine/ui/Text.h"
 #include "localisation/LocalisationManager.h"
 #include "player/Player.h"
+#include "support/PrivateSettings.h"
 
 namespace {
 
@@ -20,6 +21,7 @@ using Engine::SceneObject;
 
 class AchievementPresentationTest : public ::testing::Test {
 protected:
+    TestSupport::PrivateSettings settings;
     Engine::HeadlessDriver driver;
     Engine::UI::Canvas& canvas =
         Engine::UI::CreateUIObject("Canvas").gameObject().AddComponent<Engine::UI::Canvas>();

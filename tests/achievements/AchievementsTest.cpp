@@ -12,6 +12,7 @@
 #include "localisation/LocalisationManager.h"
 #include "player/Player.h"
 #include "popup/PopupKit.h"
+#include "support/PrivateSettings.h"
 
 namespace {
 
@@ -25,6 +26,7 @@ Achievement Make(std::string name, AchievementType type, int threshold) {
 
 class AchievementsTest : public ::testing::Test {
 protected:
+    TestSupport::PrivateSettings settings;
     Engine::HeadlessDriver driver;
     Engine::UI::Canvas& canvas =
         Engine::UI::CreateUIObject("Canvas").gameObject().AddComponent<Engine::UI::Canvas>();
@@ -270,6 +272,7 @@ TEST_F(AchievementsTest, AnnouncementIsTranslated) {
 // --- The library ---------------------------------------------------------------------------
 
 TEST(AchievementLibraryTest, ShippedLibraryCoversTheCheckedTypesWithDistinctIconsAndGerman) {
+    TestSupport::PrivateSettings settings;
     LocalisationManager::ResetForTests();
     const AchievementLibrary lib = AchievementLibrary::LoadFromResources();
     ASSERT_GE(lib.Achievements.size(), 8u);

@@ -14,9 +14,15 @@ namespace {
 
 using namespace std::chrono_literals;
 
+// A run with folders of its own: even a run that stops at its command line may have begun
+// its log in the data folder.
 RunResult Game(std::vector<std::string> args) {
     args.insert(args.begin(), EB_GAME_BINARY);
-    return E2e::Run(args, {}, 60s);
+    TestSupport::TempDir home;
+    Process::Options o;
+    o.environment["XDG_CONFIG_HOME"] = (home / "config").string();
+    o.environment["XDG_DATA_HOME"] = (home / "data").string();
+    return E2e::Run(args, o, 60s);
 }
 
 TEST(Cli, VersionAndHelp) {

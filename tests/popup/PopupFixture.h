@@ -14,6 +14,7 @@
 #include "localisation/LocalisationManager.h"
 #include "player/Player.h"
 #include "popup/PopupKit.h"
+#include "support/PrivateSettings.h"
 
 namespace PopupTest {
 
@@ -23,6 +24,7 @@ using namespace Popup;
 
 class PopupFixture : public ::testing::Test {
 protected:
+    TestSupport::PrivateSettings settings;
     HeadlessDriver driver;
     UiDriver ui{driver};
     EventSystem& events = CreateObject("EventSystem").AddComponent<EventSystem>();

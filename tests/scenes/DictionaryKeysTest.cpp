@@ -28,6 +28,7 @@
 #include "localisation/LocalisedText.h"
 #include "popup/PopupManager.h"
 #include "scenes/Scenes.h"
+#include "support/PrivateSettings.h"
 
 namespace GameTest {
 namespace {
@@ -188,6 +189,7 @@ TEST(Dictionaries, EveryLanguageOfTheGameHasOneAndEveryFileIsALanguage) {
 }
 
 TEST(Dictionaries, AreObjectsOfUniqueKeysAndNonEmptyStrings) {
+    TestSupport::PrivateSettings settings;
     for (const DictionaryFile& file : Dictionaries()) {
         EXPECT_TRUE(file.error.empty()) << file.name << ": " << file.error;
         std::set<std::string> seen;
