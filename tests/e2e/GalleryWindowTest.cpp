@@ -2,7 +2,6 @@
 // events from xdotool. It opens the gallery, drags the 20 euro note onto the tray, and checks
 // the total the game reports and the picture it leaves behind when its window is closed.
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -20,33 +19,14 @@ using namespace std::chrono_literals;
 
 class GalleryWindow : public DisplayWindowTest {
 protected:
-    std::string Xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{xdotool->string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        Process::Options o;
-        o.environment["DISPLAY"] = display->Name();
-        const RunResult r = E2e::Run(argv, o, 30s);
-        EXPECT_EQ(r.exitCode, 0) << "xdotool failed: " << r.output;
-        return r.output;
-    }
-
-    TestSupport::TempDir temp;
+    GalleryWindow() : DisplayWindowTest("gallery_window") {}
 };
 
 TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
-    const auto log = temp / "game.log";
+    if (IsSkipped())
+        return;
     const auto shot = temp / "window.png";
-    Process::Options o;
-    o.environment["DISPLAY"] = display->Name();
-    o.output = temp / "game.out";
-    // Under the address sanitizer: system libraries' process-long blocks are not the game's.
-    const char* lsan = std::getenv("LSAN_OPTIONS");
-    o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
-                                    "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
-    Process game = Process::Start(
-        {EB_GAME_BINARY, "--scene", "Gallery", "--data-dir", (temp / "data").string(), "--seed",
-         "7", "--log-file", log.string(), "--screenshot", shot.string()},
-        o);
+    Process game = StartGame({"--scene", "Gallery", "--seed", "7", "--screenshot", shot.string()});
     ASSERT_TRUE(game.Started());
     ASSERT_TRUE(WaitForLine(log, "First frame drawn", 30s)) << "the window never showed";
     const auto laidOut = WaitForLine(log, "Gallery laid out for ", 30s);
@@ -56,32 +36,11 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     const auto tray = PointIn(*WaitForLine(log, "Gallery tray tray at ", 1s));
     ASSERT_TRUE(note && tray);
 
-    std::string window = Xdotool({"search", "--sync", "--onlyvisible", "--name", "^eurobudget$"});
-    window = window.substr(0, window.find('\n'));
-    ASSERT_FALSE(window.empty());
+    FindWindow();
+    ASSERT_FALSE(HasFatalFailure());
 
-    // Press on the note, move in steps as a hand would, release over the tray. The pauses
-    // give the game frames between the events, as a person's hand does.
-    std::vector<std::string> gesture{"mousemove",
-                                     "--window",
-                                     window,
-                                     std::to_string(note->x),
-                                     std::to_string(note->y),
-                                     "sleep",
-                                     "0.2",
-                                     "mousedown",
-                                     "1",
-                                     "sleep",
-                                     "0.1"};
-    constexpr int STEPS = 12;
-    for (int i = 1; i <= STEPS; ++i) {
-        const int x = note->x + (tray->x - note->x) * i / STEPS;
-        const int y = note->y + (tray->y - note->y) * i / STEPS;
-        gesture.insert(gesture.end(), {"mousemove", "--window", window, std::to_string(x),
-                                       std::to_string(y), "sleep", "0.04"});
-    }
-    gesture.insert(gesture.end(), {"sleep", "0.1", "mouseup", "1"});
-    Xdotool(gesture);
+    // Press on the note, move in steps as a hand would, release over the tray.
+    Drag(*note, *tray, 12);
     EXPECT_TRUE(WaitForLine(log, "Gallery total: 20.00", 15s)) << "the tray did not count it";
 
     // What reached the screen: the window sends only the parts it drew again, so the screen
@@ -100,10 +59,7 @@ TEST_F(GalleryWindow, DraggingTheTwentyOntoTheTrayShowsTwentyEuros) {
     ASSERT_TRUE(screen.has_value()) << "the screen did not settle or could not be read";
 
     // Closing the window ends the game cleanly, leaving its last picture.
-    game.Signal(SIGTERM);
-    const auto code = game.Wait(20s);
-    ASSERT_TRUE(code.has_value()) << "the game did not close";
-    EXPECT_EQ(*code, 0) << TestSupport::ReadFile(temp / "game.out");
+    Close(game);
     EXPECT_TRUE(WaitForLine(log, "Window closed", 1s));
 
     // EB_E2E_KEEP=FILE.png keeps a copy of the picture to look at.

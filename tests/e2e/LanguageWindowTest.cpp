@@ -1,15 +1,9 @@
 // The language choice in the real window, with real mouse events: Settings, then Français;
 // every text of the menu changes at once, and the game, started again, opens in French.
 #include <gtest/gtest.h>
-#include <signal.h>
 
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <thread>
-#include <vector>
 
 #include "WindowTest.h"
 #include "engine/paint/RgbaImage.h"
@@ -22,94 +16,18 @@ using namespace std::chrono_literals;
 
 class LanguageWindow : public DisplayWindowTest {
 protected:
-    void Click(Point p) {
-        Process::Options o;
-        o.environment["DISPLAY"] = display->Name();
-        const RunResult r =
-            E2e::Run({xdotool->string(), "mousemove", "--window", window, std::to_string(p.x),
-                      std::to_string(p.y), "sleep", "0.2", "click", "1"},
-                     o, 30s);
-        EXPECT_EQ(r.exitCode, 0) << r.output;
-    }
-    int Count(const std::string& text) {
-        int seen = 0;
-        std::ifstream in(log);
-        std::string line;
-        while (std::getline(in, line)) seen += line.find(text) != std::string::npos;
-        return seen;
-    }
-    // The centre of a button from the latest "Button <name> at X,Y" line at least `occurrence`
-    // times in the log, waiting for it.
-    std::optional<Point> ButtonAt(const std::string& name, int occurrence = 1) {
-        const std::string prefix = "Button " + name + " at ";
-        const auto until = std::chrono::steady_clock::now() + 30s;
-        do {
-            int seen = 0;
-            std::optional<Point> last;
-            std::ifstream in(log);
-            std::string line;
-            while (std::getline(in, line)) {
-                const auto at = line.find(prefix);
-                Point p;
-                if (at != std::string::npos &&
-                    std::sscanf(line.c_str() + at + prefix.size(), "%d,%d", &p.x, &p.y) == 2) {
-                    ++seen;
-                    last = p;
-                }
-            }
-            if (seen >= occurrence)
-                return last;
-            std::this_thread::sleep_for(20ms);
-        } while (std::chrono::steady_clock::now() < until);
-        return std::nullopt;
-    }
-    // Clicks until `done` holds: a fade may still cover the screen and take the first clicks.
-    bool ClickUntil(Point p, const std::function<bool()>& done) {
-        for (int attempt = 0; attempt < 20; ++attempt) {
-            Click(p);
-            for (int wait = 0; wait < 25; ++wait) {
-                if (done())
-                    return true;
-                std::this_thread::sleep_for(20ms);
-            }
-        }
-        return false;
-    }
+    LanguageWindow() : DisplayWindowTest("language_window") {}
+
+    // The game with its window found.
     Process Start() {
-        Process::Options o;
-        o.environment["DISPLAY"] = display->Name();
-        o.output = temp / "game.out";
-        const char* lsan = std::getenv("LSAN_OPTIONS");
-        o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
-                                        "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
-        Process game = Process::Start(
-            {EB_GAME_BINARY, "--data-dir", (temp / "data").string(), "--log-file", log.string()},
-            o);
-        EXPECT_TRUE(game.Started());
-        Process::Options x;
-        x.environment["DISPLAY"] = display->Name();
-        const std::string w = E2e::Run({xdotool->string(), "search", "--sync", "--onlyvisible",
-                                        "--name", "^eurobudget$"},
-                                       x, 30s)
-                                  .output;
-        window = w.substr(0, w.find('\n'));
+        Process game = StartGame({});
+        FindWindow();
         return game;
     }
-    void Close(Process& game) {
-        game.Signal(SIGTERM);
-        const auto code = game.Wait(20s);
-        ASSERT_TRUE(code.has_value()) << "the game did not close";
-        EXPECT_EQ(*code, 0) << TestSupport::ReadFile(temp / "game.out");
+    // The centre of a button from the latest "Button <name> at X,Y" line, waiting for one.
+    std::optional<Point> ButtonAt(const std::string& name) {
+        return LastPoint("Button " + name + " at ", 30s);
     }
-    void Keep(const Engine::RgbaImage& image, const std::string& name) {
-        const std::filesystem::path folder = std::filesystem::path(EB_E2E_OUTPUT_DIR) / "language";
-        std::filesystem::create_directories(folder);
-        Engine::SavePng(image, folder / (name + ".png"));
-    }
-
-    TestSupport::TempDir temp;
-    std::filesystem::path log = temp / "game.log";
-    std::string window;
 };
 
 TEST_F(LanguageWindow, FrancaisChangesEveryTextAtOnceAndStaysAfterARestart) {
@@ -124,7 +42,7 @@ TEST_F(LanguageWindow, FrancaisChangesEveryTextAtOnceAndStaysAfterARestart) {
     ASSERT_TRUE(french);
     const auto before = SettledScreen(20s);
     ASSERT_TRUE(before);
-    Keep(*before, "settings_english");
+    Keep("settings_english");
 
     ASSERT_TRUE(ClickUntil(*french, [&] { return Count("Translate to : Paramètres") > 0; }))
         << "Français did not change the language";
@@ -136,7 +54,7 @@ TEST_F(LanguageWindow, FrancaisChangesEveryTextAtOnceAndStaysAfterARestart) {
         EXPECT_GE(Count(text), 1) << text;
     const auto after = SettledScreen(20s);
     ASSERT_TRUE(after);
-    Keep(*after, "settings_french");
+    Keep("settings_french");
     EXPECT_NE(before->Pixels(), after->Pixels());
     Close(game);
     EXPECT_NE(TestSupport::ReadFile(temp / "data/settings.json").find("\"fr\""), std::string::npos);
@@ -152,7 +70,7 @@ TEST_F(LanguageWindow, FrancaisChangesEveryTextAtOnceAndStaysAfterARestart) {
     std::this_thread::sleep_for(1500ms);  // the scene change's fade
     const auto reopened = SettledScreen(20s);
     ASSERT_TRUE(reopened);
-    Keep(*reopened, "restarted_french");
+    Keep("restarted_french");
     Close(again);
 }
 

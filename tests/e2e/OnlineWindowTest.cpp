@@ -9,12 +9,10 @@
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -35,6 +33,8 @@ constexpr const char* kPassword = "anna's w\xC3\xBCrd/42";
 
 class OnlineWindow : public DisplayWindowTest {
 protected:
+    OnlineWindow() : DisplayWindowTest("online_window") {}
+
     void SetUp() override {
         DisplayWindowTest::SetUp();
         if (IsSkipped() || HasFatalFailure())
@@ -50,95 +50,20 @@ protected:
         clientSecret = settings.at("SecretAppID").get<std::string>();
         server.Start(clientId, clientSecret);
     }
-    void TearDown() override {
-        for (const auto& [name, file] : logs)
-            if (fs::exists(file))
-                fs::copy_file(file, fs::path(EB_E2E_OUTPUT_DIR) / ("online_window_" + name + ".log"),
-                              fs::copy_options::overwrite_existing);
-    }
 
-    // Starts the game online against `restHost`, its log under `name`.
-    Process StartGame(const std::string& name, const std::string& restHost,
-                      std::map<std::string, std::string> environment = {}) {
+    // Starts the game online against `restHost`; its log and output are named after the test
+    // and `name`.
+    Process StartOnline(const std::string& name, const std::string& restHost,
+                        std::map<std::string, std::string> environment = {}) {
         const std::string test = testing::UnitTest::GetInstance()->current_test_info()->name();
-        log = temp / (name + ".log");
-        logs[test + "_" + name] = log;
-        Process::Options o;
-        o.environment = std::move(environment);
-        o.environment["DISPLAY"] = display->Name();
-        o.output = temp / (name + ".out");
-        const char* lsan = std::getenv("LSAN_OPTIONS");
-        o.environment["LSAN_OPTIONS"] = std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
-                                        "suppressions=" EB_SOURCE_DIR "/tests/e2e/lsan.supp";
-        Process game = Process::Start({EB_GAME_BINARY, "--data-dir", data.string(), "--seed", "1",
-                                       "--log-file", log.string(), "--online", "--rest-host",
-                                       restHost},
-                                      o);
-        EXPECT_TRUE(game.Started());
         from = 0;
-        return game;
-    }
-    void FindWindow() {
-        Process::Options x;
-        x.environment["DISPLAY"] = display->Name();
-        const RunResult r = E2e::Run(
-            {xdotool->string(), "search", "--sync", "--onlyvisible", "--name", "^eurobudget$"}, x,
-            30s);
-        window = r.output.substr(0, r.output.find('\n'));
-        ASSERT_FALSE(window.empty());
-    }
-    void Close(Process& game) {
-        game.Signal(SIGTERM);
-        const auto code = game.Wait(20s);
-        ASSERT_TRUE(code.has_value()) << "the game did not close";
-        EXPECT_EQ(*code, 0);
-    }
-
-    std::vector<std::string> Lines() const {
-        std::vector<std::string> lines;
-        std::ifstream in(log);
-        for (std::string line; std::getline(in, line);) lines.push_back(line);
-        return lines;
-    }
-    std::optional<std::size_t> WaitFor(const std::string& text, std::size_t start,
-                                       std::chrono::milliseconds deadline = 60s) {
-        const auto until = std::chrono::steady_clock::now() + deadline;
-        do {
-            const auto lines = Lines();
-            for (std::size_t i = start; i < lines.size(); ++i)
-                if (lines[i].find(text) != std::string::npos)
-                    return i;
-            std::this_thread::sleep_for(30ms);
-        } while (std::chrono::steady_clock::now() < until);
-        return std::nullopt;
-    }
-    bool Logged(const std::string& text) const {
-        for (const auto& line : Lines())
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
-
-    void Xdotool(const std::vector<std::string>& args) {
-        std::vector<std::string> argv{xdotool->string()};
-        argv.insert(argv.end(), args.begin(), args.end());
-        Process::Options o;
-        o.environment["DISPLAY"] = display->Name();
-        const RunResult r = E2e::Run(argv, o, 30s);
-        EXPECT_EQ(r.exitCode, 0) << "xdotool failed: " << r.output;
-    }
-    void Click(Point p) {
-        Xdotool({"mousemove", "--window", window, std::to_string(p.x), std::to_string(p.y), "sleep",
-                 "0.2", "mousedown", "1", "sleep", "0.1", "mouseup", "1", "sleep", "0.15"});
+        return StartGame({"--data-dir", data.string(), "--seed", "1", "--online", "--rest-host",
+                          restHost},
+                         test + "_" + name, std::move(environment));
     }
     // Where the game reported the element (the line from `from` on); moves `from` past it.
     Point Reported(const std::string& text) {
-        const auto line = WaitFor(text, from);
-        EXPECT_TRUE(line.has_value()) << "never reported: " << text;
-        if (!line)
-            return {};
-        from = *line + 1;
-        return PointIn(Lines().at(*line)).value_or(Point{});
+        return DisplayWindowTest::Reported(text, from).value_or(Point{});
     }
     void ClickReported(const std::string& text) { Click(Reported(text)); }
     // Real key events into the focused text field.
@@ -150,12 +75,10 @@ protected:
     void KeepPicture(const std::string& name) {
         const auto picture = SettledScreen(20s);
         ASSERT_TRUE(picture.has_value()) << "the screen did not settle for " << name;
-        ASSERT_TRUE(Engine::SavePng(*picture, fs::path(EB_E2E_OUTPUT_DIR) /
-                                                  ("online_window_" + name + ".png")));
+        Keep(name);
     }
 
-    // The first bill of the month paid exactly, as in the offline window test: pieces worth the
-    // cost chosen from the wallet's counts and dragged into the tray one by one.
+    // The first bill of the month paid exactly, as in the offline window test.
     void PayTheFirstBill();
 
     void SignInByHand(const std::string& password, bool remember) {
@@ -167,16 +90,16 @@ protected:
             ClickReported("Shown RememberMeToggle at");
     }
 
-    // Every file the game wrote (the data folder, its config, the log) and what it printed:
+    // Every file the game wrote (the data folder, its config, its logs and what it printed):
     // none may hold `secret` in any form a file could.
     void ExpectNowhere(const std::string& secret) {
-        std::vector<fs::path> files{log, temp / "first.out", temp / "again.out"};
-        for (const auto& entry : fs::recursive_directory_iterator(data))
-            if (entry.is_regular_file())
+        std::vector<fs::path> files;
+        for (const auto& entry : fs::recursive_directory_iterator(temp.Path()))
+            if (entry.is_regular_file() &&
+                (entry.path().extension() == ".log" || entry.path().extension() == ".out" ||
+                 entry.path().string().rfind(data.string(), 0) == 0))
                 files.push_back(entry.path());
         for (const auto& file : files) {
-            if (!fs::exists(file))
-                continue;
             const std::string content = TestSupport::ReadFile(file);
             EXPECT_EQ(content.find(secret), std::string::npos) << file << " holds it";
         }
@@ -185,81 +108,20 @@ protected:
     RestTest::DevServerProcess server;
     std::string clientId;
     std::string clientSecret;
-    TestSupport::TempDir temp;
     fs::path data = temp / "data";
-    fs::path log;
-    std::map<std::string, fs::path> logs;
-    std::string window;
     std::size_t from = 0;
-};
-
-struct Slot {
-    Point at;
-    int count = 0;
 };
 
 void OnlineWindow::PayTheFirstBill() {
     ClickReported("Popup New Month Right at");
     ClickReported(" Left at");  // "Start" on the first event
-    const auto open = WaitFor("Payment open cost ", from, 90s);
-    ASSERT_TRUE(open) << "the payment screen never opened";
-    const std::string openLine = Lines()[*open];
-    const int cost = std::atoi(openLine.c_str() + openLine.find("cost ") + 5);
+    const auto cost = PaymentOpened(from);
+    ASSERT_TRUE(cost);
     const Point zone = Reported("Shown DropZone at");
     std::this_thread::sleep_for(1s);  // the screen's fade is over
     KeepPicture("payment");
-
-    auto tops = [&] {
-        std::map<int, Slot> slots;
-        for (const std::string& line : Lines()) {
-            const auto at = line.find("Wallet money_");
-            if (at == std::string::npos)
-                continue;
-            const int cents = std::atoi(line.c_str() + at + 13);
-            if (line.find(" empty") != std::string::npos)
-                slots.erase(cents);
-            else if (const auto p = PointIn(line)) {
-                const auto count = line.find(" count ");
-                slots[cents] = {*p, count == std::string::npos
-                                        ? 1
-                                        : std::atoi(line.c_str() + count + 7)};
-            }
-        }
-        return slots;
-    };
-    std::vector<int> pieces;
-    for (const auto& [cents, slot] : tops())
-        for (int i = 0; i < slot.count; ++i) pieces.push_back(cents);
-    std::vector<int> madeBy(std::size_t(cost) + 1, 0);
-    std::vector<bool> reachable(std::size_t(cost) + 1, false);
-    reachable[0] = true;
-    for (int value : pieces)
-        for (int total = cost; total >= value; --total)
-            if (!reachable[total] && reachable[total - value]) {
-                reachable[total] = true;
-                madeBy[total] = value;
-            }
-    ASSERT_TRUE(reachable[cost]) << "the wallet cannot make " << cost << " cents exactly";
-    int laid = 0;
-    for (int total = cost; total > 0; total -= madeBy[total]) {
-        const int cents = madeBy[total];
-        const std::size_t before = Lines().size();
-        const Point piece = tops().at(cents).at;
-        std::vector<std::string> gesture{"mousemove", "--window", window, std::to_string(piece.x),
-                                         std::to_string(piece.y), "sleep", "0.15", "mousedown",
-                                         "1", "sleep", "0.1"};
-        for (int i = 1; i <= 10; ++i)
-            gesture.insert(gesture.end(),
-                           {"mousemove", "--window", window,
-                            std::to_string(piece.x + (zone.x - piece.x) * i / 10),
-                            std::to_string(piece.y + (zone.y - piece.y) * i / 10), "sleep", "0.04"});
-        gesture.insert(gesture.end(), {"sleep", "0.1", "mouseup", "1"});
-        Xdotool(gesture);
-        laid += cents;
-        ASSERT_TRUE(WaitFor("Zone total " + std::to_string(laid), before, 10s))
-            << "the tray did not take the piece of " << cents;
-        std::this_thread::sleep_for(250ms);
-    }
+    LayExactly(*cost, zone);
+    ASSERT_FALSE(HasFailure());
     ClickReported("Shown PayButton at");
     ClickReported("Popup Congratulations! Right at");
 }
@@ -291,7 +153,7 @@ TEST_F(OnlineWindow, SignInChooseAnAccountPayAndComeBackSignedIn) {
                                                      whyNot);
     ASSERT_TRUE(bus) << whyNot;
     {
-        Process game = StartGame("first", server.BaseUrl());
+        Process game = StartOnline("first", server.BaseUrl());
         ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s)) << "the window never showed";
         FindWindow();
         SignInByHand(kPassword, true);
@@ -322,8 +184,7 @@ TEST_F(OnlineWindow, SignInChooseAnAccountPayAndComeBackSignedIn) {
         ASSERT_TRUE(settingsLine);
         Click(*PointIn(Lines()[*settingsLine]));
         KeepPicture("settings");
-        Xdotool({"windowfocus", "--sync", window});
-        Xdotool({"key", "Escape"});
+        Key("Escape");
         ClickReported("Shown PlayButton at");
         PayTheFirstBill();
         ASSERT_TRUE(WaitFor("Save completed", from, 30s)) << "the save did not reach the server";
@@ -335,7 +196,7 @@ TEST_F(OnlineWindow, SignInChooseAnAccountPayAndComeBackSignedIn) {
 
     // The next start signs in by itself and opens the main menu with ANNA-2's save.
     {
-        Process game = StartGame("again", server.BaseUrl());
+        Process game = StartOnline("again", server.BaseUrl());
         ASSERT_TRUE(WaitFor("Playing game account ANNA-2 with its save", 0, 60s))
             << "no automatic sign-in";
         const auto menu = WaitFor("Main menu ", 0, 10s);
@@ -358,7 +219,7 @@ TEST_F(OnlineWindow, AWrongPasswordAndAServerThatIsGoneSayWhy) {
     auto bus = TestSupport::PrivateSessionBus::Start(TestSupport::PrivateSessionBus::With::SecretService,
                                                      whyNot);
     ASSERT_TRUE(bus) << whyNot;
-    Process game = StartGame("refused", server.BaseUrl());
+    Process game = StartOnline("refused", server.BaseUrl());
     ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s));
     FindWindow();
     SignInByHand("not her password", false);
@@ -388,7 +249,7 @@ TEST_F(OnlineWindow, WithoutAKeyringOnlyTheUserNameIsRemembered) {
         TestSupport::PrivateSessionBus::Start(TestSupport::PrivateSessionBus::With::Nothing, whyNot);
     ASSERT_TRUE(bus) << whyNot;
     {
-        Process game = StartGame("first", server.BaseUrl());
+        Process game = StartOnline("first", server.BaseUrl());
         ASSERT_TRUE(WaitFor("First frame drawn", 0, 30s));
         FindWindow();
         SignInByHand(kPassword, true);
@@ -399,7 +260,7 @@ TEST_F(OnlineWindow, WithoutAKeyringOnlyTheUserNameIsRemembered) {
         Close(game);
     }
     {
-        Process game = StartGame("again", server.BaseUrl());
+        Process game = StartOnline("again", server.BaseUrl());
         ASSERT_TRUE(WaitFor("Shown UsernameInput at", 0, 30s));
         std::this_thread::sleep_for(1s);
         EXPECT_FALSE(Logged("oauth/v2/token")) << "it signed in without a password";
