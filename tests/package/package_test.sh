@@ -34,7 +34,8 @@ echo "package: $(basename "$game_deb") $(stat -c %s "$game_deb") bytes," \
 echo "package: $(basename "$server_deb") $(stat -c %s "$server_deb") bytes"
 
 depends=$(dpkg-deb -f "$game_deb" Depends)
-for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libcurl4 libicu fonts-dejavu-core; do
+for lib in libc6 libsdl2-2.0-0 libsdl2-ttf-2.0-0 libpng16-16 libcurl4 libsecret-1-0 libicu \
+  fonts-dejavu-core; do
   grep -q "$lib" <<<"$depends" || fail "the game's dependencies lack $lib: $depends"
 done
 server_depends=$(dpkg-deb -f "$server_deb" Depends)

@@ -1,26 +1,19 @@
 #include "engine/http/HttpClient.h"
 
-#include <curl/curl.h>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
 #include <exception>
 #include <map>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/http/CurlLibrary.h"
 
 namespace Engine {
 
 namespace {
-
-void InitCurlOnce() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 // RFC 9110 token characters: what a method or a header name may consist of.
 bool IsToken(std::string_view text) {
@@ -67,6 +60,7 @@ long TimeoutMilliseconds(const std::optional<double>& own, double fallback) {
 }  // namespace
 
 struct HttpClient::Transfer {
+    const CurlLibrary* curl = nullptr;  // set when the library is there
     HttpRequestId id = 0;
     HttpCallback callback;
     CURL* easy = nullptr;
@@ -81,10 +75,10 @@ struct HttpClient::Transfer {
 
     ~Transfer() {
         if (easy != nullptr) {
-            curl_easy_cleanup(easy);
+            curl->easy_cleanup(easy);
         }
         if (headerList != nullptr) {
-            curl_slist_free_all(headerList);
+            curl->slist_free_all(headerList);
         }
     }
 
@@ -132,7 +126,7 @@ struct HttpClient::Transfer {
         if (!IsToken(request.method)) {
             return "Invalid HTTP method";
         }
-        easy = curl_easy_init();
+        easy = curl->easy_init();
         if (easy == nullptr) {
             return "Could not create a transfer";
         }
@@ -162,7 +156,7 @@ struct HttpClient::Transfer {
         }
 
         auto append = [this](const std::string& line) {
-            curl_slist* next = curl_slist_append(headerList, line.c_str());
+            curl_slist* next = curl->slist_append(headerList, line.c_str());
             if (next != nullptr) {
                 headerList = next;
             }
@@ -182,34 +176,34 @@ struct HttpClient::Transfer {
             return "Out of memory";
         }
 
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, this);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
-        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
+        curl->easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl->easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl->easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl->easy_setopt(easy, CURLOPT_TIMEOUT_MS, timeoutMs);
+        curl->easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
+        curl->easy_setopt(easy, CURLOPT_PRIVATE, this);
+        curl->easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
+        curl->easy_setopt(easy, CURLOPT_WRITEDATA, this);
+        curl->easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+        curl->easy_setopt(easy, CURLOPT_HEADERDATA, this);
+        curl->easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+        curl->easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+        curl->easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl->easy_setopt(easy, CURLOPT_HTTPHEADER, headerList);
 
         if (request.method == "GET") {
-            curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);
+            curl->easy_setopt(easy, CURLOPT_HTTPGET, 1L);
         } else if (request.method == "HEAD") {
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+            curl->easy_setopt(easy, CURLOPT_NOBODY, 1L);
         } else {
             if (request.method != "POST") {
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
+                curl->easy_setopt(easy, CURLOPT_CUSTOMREQUEST, request.method.c_str());
             }
             if (hasBody || request.method == "POST") {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.c_str());
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
-                                 static_cast<curl_off_t>(requestBody.size()));
+                curl->easy_setopt(easy, CURLOPT_POSTFIELDS, requestBody.c_str());
+                curl->easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE,
+                                  static_cast<curl_off_t>(requestBody.size()));
             }
         }
         return {};
@@ -219,7 +213,7 @@ struct HttpClient::Transfer {
     void Finish(CURLcode result) {
         if (result == CURLE_OK) {
             long status = 0;
-            curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+            curl->easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
             response.statusCode = status;
             if (status == 0) {
                 response.errorText = "No HTTP answer";
@@ -235,7 +229,7 @@ struct HttpClient::Transfer {
             } else if (errorBuffer[0] != '\0') {
                 response.errorText = errorBuffer;
             } else {
-                response.errorText = curl_easy_strerror(result);
+                response.errorText = curl->easy_strerror(result);
             }
         }
         done = true;
@@ -243,23 +237,38 @@ struct HttpClient::Transfer {
 };
 
 struct HttpClient::Impl {
+    const CurlLibrary* curl = nullptr;
+    bool loadTried = false;
+    std::string unavailable;  // why there is no transport, once that is known
     CURLM* multi = nullptr;
     HttpRequestId nextId = 1;
     std::map<HttpRequestId, std::unique_ptr<Transfer>> transfers;
     std::vector<HttpRequestId> ready;  // finished, callback not yet called
 
+    // Loads the library and makes the multi handle on the first request; false (with the
+    // reason in `unavailable`) when there is no transport.
+    bool Ready(const std::string& soname) {
+        if (!loadTried) {
+            loadTried = true;
+            curl = CurlLibrary::Load(soname, unavailable);
+            if (curl != nullptr) {
+                multi = curl->multi_init();
+                if (multi == nullptr)
+                    unavailable = "the HTTP library could not start a session";
+            }
+        }
+        return multi != nullptr;
+    }
+
     void Detach(Transfer& transfer) {
         if (transfer.easy != nullptr) {
-            curl_multi_remove_handle(multi, transfer.easy);
+            curl->multi_remove_handle(multi, transfer.easy);
         }
     }
 };
 
 HttpClient::HttpClient(HttpClientOptions options)
-    : options_(options), impl_(std::make_unique<Impl>()) {
-    InitCurlOnce();
-    impl_->multi = curl_multi_init();
-}
+    : options_(std::move(options)), impl_(std::make_unique<Impl>()) {}
 
 HttpClient::~HttpClient() {
     for (auto& [id, transfer] : impl_->transfers) {
@@ -267,7 +276,7 @@ HttpClient::~HttpClient() {
     }
     impl_->transfers.clear();
     if (impl_->multi != nullptr) {
-        curl_multi_cleanup(impl_->multi);
+        impl_->curl->multi_cleanup(impl_->multi);
     }
 }
 
@@ -278,12 +287,16 @@ HttpRequestId HttpClient::Send(HttpRequest request, HttpCallback callback) {
     transfer->callback = std::move(callback);
     transfer->maxResponseBytes = options_.maxResponseBytes;
 
-    std::string problem = transfer->Prepare(
-        request, TimeoutMilliseconds(request.timeoutSeconds, options_.defaultTimeoutSeconds));
-    if (problem.empty() && impl_->multi == nullptr) {
-        problem = "HTTP transport not available";
+    std::string problem;
+    if (!impl_->Ready(options_.curlLibrary)) {
+        problem = "HTTP transport not available: " + impl_->unavailable;
+    } else {
+        transfer->curl = impl_->curl;
+        problem = transfer->Prepare(
+            request, TimeoutMilliseconds(request.timeoutSeconds, options_.defaultTimeoutSeconds));
     }
-    if (problem.empty() && curl_multi_add_handle(impl_->multi, transfer->easy) != CURLM_OK) {
+    if (problem.empty() &&
+        impl_->curl->multi_add_handle(impl_->multi, transfer->easy) != CURLM_OK) {
         problem = "Could not start the transfer";
     }
     if (!problem.empty()) {
@@ -301,20 +314,21 @@ std::size_t HttpClient::Poll() {
 
     if (impl_->multi != nullptr) {
         int running = 0;
-        curl_multi_perform(impl_->multi, &running);
+        const CurlLibrary& curl = *impl_->curl;
+        curl.multi_perform(impl_->multi, &running);
         int left = 0;
-        while (CURLMsg* message = curl_multi_info_read(impl_->multi, &left)) {
+        while (CURLMsg* message = curl.multi_info_read(impl_->multi, &left)) {
             if (message->msg != CURLMSG_DONE) {
                 continue;
             }
             Transfer* transfer = nullptr;
-            curl_easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
+            curl.easy_getinfo(message->easy_handle, CURLINFO_PRIVATE, &transfer);
             if (transfer == nullptr) {
                 continue;
             }
             // Read the result before removing the handle: `message` is invalid afterwards.
             const CURLcode result = message->data.result;
-            curl_multi_remove_handle(impl_->multi, transfer->easy);
+            curl.multi_remove_handle(impl_->multi, transfer->easy);
             transfer->Finish(result);
             ready.push_back(transfer->id);
         }
@@ -375,7 +389,7 @@ void HttpClient::WaitForActivity(std::chrono::milliseconds limit) {
     }
     const auto ms =
         static_cast<int>(std::clamp<std::chrono::milliseconds::rep>(limit.count(), 0, INT_MAX));
-    curl_multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
+    impl_->curl->multi_poll(impl_->multi, nullptr, 0, ms, nullptr);
 }
 
 }  // namespace Engine

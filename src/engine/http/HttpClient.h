@@ -1,8 +1,9 @@
 #pragma once
-// The engine's HTTP transport: libcurl's multi interface driven from the frame loop. Send only
-// queues a transfer; Poll, called once per frame on the main thread, moves every transfer on
-// as far as it can without waiting and calls the callbacks of the finished ones, on the
-// calling thread. Nothing here ever blocks the frame.
+// The engine's HTTP transport: libcurl's multi interface driven from the frame loop, with
+// libcurl loaded on the first request (CurlLibrary.h). Send only queues a transfer; Poll,
+// called once per frame on the main thread, moves every transfer on as far as it can without
+// waiting and calls the callbacks of the finished ones, on the calling thread. Nothing here
+// ever blocks the frame.
 //
 // TLS peers are verified (libcurl's default; nothing here turns it off) and only http and
 // https URLs are followed. The transport logs nothing about a request: bodies carry passwords
@@ -15,6 +16,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "engine/http/HttpRequest.h"
 
@@ -29,6 +31,9 @@ struct HttpClientOptions {
     // A larger answer is cut off and reported as status 0, so a broken or hostile server
     // cannot fill the memory.
     std::size_t maxResponseBytes = 64 * 1024 * 1024;
+    // The soname of the libcurl loaded on the first request. Without it every request
+    // answers status 0 with the reason; nothing else breaks.
+    std::string curlLibrary = "libcurl.so.4";
 };
 
 class HttpClient {

@@ -1,12 +1,12 @@
 #include "engine/secrets/CredentialStore.h"
 
-#include <libsecret/secret.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
 #include <utility>
+
+#include "engine/secrets/SecretLibrary.h"
 
 namespace Engine {
 
@@ -31,12 +31,13 @@ const SecretSchema* Schema() {
 // Cancels the operations of one call once the time is up; the calls then fail at once.
 class Deadline {
 public:
-    explicit Deadline(double seconds) : cancellable_(g_cancellable_new()) {
+    Deadline(const SecretLibrary& api, double seconds)
+        : api_(api), cancellable_(api.cancellable_new()) {
         watchdog_ = std::thread([this, seconds] {
             std::unique_lock lock(mutex_);
             if (!done_.wait_for(lock, std::chrono::duration<double>(seconds),
                                 [this] { return finished_; }))
-                g_cancellable_cancel(cancellable_);
+                api_.cancellable_cancel(cancellable_);
         });
     }
     ~Deadline() {
@@ -46,7 +47,7 @@ public:
         }
         done_.notify_all();
         watchdog_.join();
-        g_object_unref(cancellable_);
+        api_.object_unref(cancellable_);
     }
     Deadline(const Deadline&) = delete;
     Deadline& operator=(const Deadline&) = delete;
@@ -54,6 +55,7 @@ public:
     GCancellable* Cancellable() const { return cancellable_; }
 
 private:
+    const SecretLibrary& api_;
     GCancellable* cancellable_;
     std::mutex mutex_;
     std::condition_variable done_;
@@ -61,9 +63,9 @@ private:
     std::thread watchdog_;
 };
 
-std::string TakeMessage(GError*& error, const char* fallback) {
+std::string TakeMessage(const SecretLibrary& api, GError*& error, const char* fallback) {
     std::string message = error != nullptr && error->message != nullptr ? error->message : fallback;
-    g_clear_error(&error);
+    api.clear_error(&error);
     return message;
 }
 
@@ -73,20 +75,21 @@ std::string TakeMessage(GError*& error, const char* fallback) {
 // away never ends the program.
 class Session {
 public:
-    explicit Session(double timeoutSeconds) : deadline_(timeoutSeconds) {
+    Session(const SecretLibrary& api, double timeoutSeconds)
+        : api_(api), deadline_(api, timeoutSeconds) {
         GError* error = nullptr;
-        connection_ = g_bus_get_sync(G_BUS_TYPE_SESSION, Cancellable(), &error);
+        connection_ = api_.bus_get_sync(G_BUS_TYPE_SESSION, Cancellable(), &error);
         if (connection_ == nullptr) {
-            reason_ = "cannot reach the session bus: " + TakeMessage(error, "no connection");
+            reason_ = "cannot reach the session bus: " + TakeMessage(api_, error, "no connection");
             return;
         }
-        g_dbus_connection_set_exit_on_close(connection_, FALSE);
+        api_.connection_set_exit_on_close(connection_, FALSE);
     }
     ~Session() {
         if (service_ != nullptr)
-            g_object_unref(service_);
+            api_.object_unref(service_);
         if (connection_ != nullptr)
-            g_object_unref(connection_);
+            api_.object_unref(connection_);
     }
     Session(const Session&) = delete;
     Session& operator=(const Session&) = delete;
@@ -99,17 +102,19 @@ public:
         if (connection_ == nullptr)
             return false;
         GError* error = nullptr;
-        GVariant* reply = g_dbus_connection_call_sync(
+        // A variant type is its type string (what G_VARIANT_TYPE casts to, unchecked).
+        GVariant* reply = api_.connection_call_sync(
             connection_, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
-            "NameHasOwner", g_variant_new("(s)", kSecretsBusName), G_VARIANT_TYPE("(b)"),
-            G_DBUS_CALL_FLAGS_NONE, -1, Cancellable(), &error);
+            "NameHasOwner", api_.variant_new("(s)", kSecretsBusName),
+            reinterpret_cast<const GVariantType*>("(b)"), G_DBUS_CALL_FLAGS_NONE, -1,
+            Cancellable(), &error);
         if (reply == nullptr) {
-            reason_ = TakeMessage(error, "the bus did not answer");
+            reason_ = TakeMessage(api_, error, "the bus did not answer");
             return false;
         }
         gboolean owned = FALSE;
-        g_variant_get(reply, "(b)", &owned);
-        g_variant_unref(reply);
+        api_.variant_get(reply, "(b)", &owned);
+        api_.variant_unref(reply);
         if (!owned)
             reason_ = "no Secret Service runs on the session bus";
         return owned == TRUE;
@@ -122,14 +127,15 @@ public:
         if (!ServiceRunning())
             return nullptr;
         GError* error = nullptr;
-        service_ = secret_service_open_sync(SECRET_TYPE_SERVICE, kSecretsBusName,
-                                            SECRET_SERVICE_OPEN_SESSION, Cancellable(), &error);
+        service_ = api_.service_open_sync(api_.service_get_type(), kSecretsBusName,
+                                          SECRET_SERVICE_OPEN_SESSION, Cancellable(), &error);
         if (service_ == nullptr)
-            reason_ = TakeMessage(error, "the Secret Service could not be opened");
+            reason_ = TakeMessage(api_, error, "the Secret Service could not be opened");
         return service_;
     }
 
 private:
+    const SecretLibrary& api_;
     Deadline deadline_;
     GDBusConnection* connection_ = nullptr;
     SecretService* service_ = nullptr;
@@ -139,18 +145,19 @@ private:
 // The attribute table of one entry; it borrows the texts.
 class Attributes {
 public:
-    Attributes(const std::string& service, const std::string& key)
-        : table_(g_hash_table_new(g_str_hash, g_str_equal)) {
-        g_hash_table_insert(table_, const_cast<char*>("service"),
-                            const_cast<char*>(service.c_str()));
-        g_hash_table_insert(table_, const_cast<char*>("key"), const_cast<char*>(key.c_str()));
+    Attributes(const SecretLibrary& api, const std::string& service, const std::string& key)
+        : api_(api), table_(api.hash_table_new(api.str_hash, api.str_equal)) {
+        api_.hash_table_insert(table_, const_cast<char*>("service"),
+                               const_cast<char*>(service.c_str()));
+        api_.hash_table_insert(table_, const_cast<char*>("key"), const_cast<char*>(key.c_str()));
     }
-    ~Attributes() { g_hash_table_unref(table_); }
+    ~Attributes() { api_.hash_table_unref(table_); }
     Attributes(const Attributes&) = delete;
     Attributes& operator=(const Attributes&) = delete;
     GHashTable* Table() const { return table_; }
 
 private:
+    const SecretLibrary& api_;
     GHashTable* table_;
 };
 
@@ -160,64 +167,79 @@ CredentialStore::CredentialStore(std::string service, double timeoutSeconds)
     : service_(std::move(service)), timeoutSeconds_(timeoutSeconds) {}
 
 bool CredentialStore::Available() const {
-    Session session(timeoutSeconds_);
+    std::string why;
+    const SecretLibrary* api = SecretLibrary::Get(why);
+    if (api == nullptr)
+        return false;
+    Session session(*api, timeoutSeconds_);
     return session.ServiceRunning();
 }
 
 CredentialStore::Result CredentialStore::Store(std::string_view key, std::string_view secret,
                                                std::string_view label) const {
-    Session session(timeoutSeconds_);
+    std::string why;
+    const SecretLibrary* api = SecretLibrary::Get(why);
+    if (api == nullptr)
+        return {Status::Unavailable, why};
+    Session session(*api, timeoutSeconds_);
     SecretService* service = session.Service();
     if (service == nullptr)
         return {Status::Unavailable, session.Reason()};
     const std::string keyText(key);
     const std::string labelText(label);
-    Attributes attributes(service_, keyText);
-    SecretValue* value = secret_value_new(secret.data(), static_cast<gssize>(secret.size()),
-                                          "text/plain");
+    Attributes attributes(*api, service_, keyText);
+    SecretValue* value =
+        api->value_new(secret.data(), static_cast<gssize>(secret.size()), "text/plain");
     GError* error = nullptr;
-    const gboolean stored =
-        secret_service_store_sync(service, Schema(), attributes.Table(), SECRET_COLLECTION_DEFAULT,
-                                  labelText.c_str(), value, session.Cancellable(), &error);
-    secret_value_unref(value);
+    const gboolean stored = api->service_store_sync(service, Schema(), attributes.Table(),
+                                                    SECRET_COLLECTION_DEFAULT, labelText.c_str(),
+                                                    value, session.Cancellable(), &error);
+    api->value_unref(value);
     if (!stored)
-        return {Status::Unavailable, TakeMessage(error, "the secret was not stored")};
+        return {Status::Unavailable, TakeMessage(*api, error, "the secret was not stored")};
     return {Status::Ok, {}};
 }
 
 CredentialStore::LookupResult CredentialStore::Lookup(std::string_view key) const {
-    Session session(timeoutSeconds_);
+    std::string why;
+    const SecretLibrary* api = SecretLibrary::Get(why);
+    if (api == nullptr)
+        return {Status::Unavailable, std::nullopt, why};
+    Session session(*api, timeoutSeconds_);
     SecretService* service = session.Service();
     if (service == nullptr)
         return {Status::Unavailable, std::nullopt, session.Reason()};
     const std::string keyText(key);
-    Attributes attributes(service_, keyText);
+    Attributes attributes(*api, service_, keyText);
     GError* error = nullptr;
-    SecretValue* value = secret_service_lookup_sync(service, Schema(), attributes.Table(),
-                                                    session.Cancellable(), &error);
+    SecretValue* value = api->service_lookup_sync(service, Schema(), attributes.Table(),
+                                                  session.Cancellable(), &error);
     if (error != nullptr)
-        return {Status::Unavailable, std::nullopt, TakeMessage(error, "lookup failed")};
+        return {Status::Unavailable, std::nullopt, TakeMessage(*api, error, "lookup failed")};
     if (value == nullptr)
         return {Status::NotFound, std::nullopt, {}};
     gsize length = 0;
-    const gchar* bytes = secret_value_get(value, &length);
+    const gchar* bytes = api->value_get(value, &length);
     LookupResult result{Status::Ok, std::string(bytes, length), {}};
-    secret_value_unref(value);
+    api->value_unref(value);
     return result;
 }
 
 CredentialStore::Result CredentialStore::Delete(std::string_view key) const {
-    Session session(timeoutSeconds_);
+    std::string why;
+    const SecretLibrary* api = SecretLibrary::Get(why);
+    if (api == nullptr)
+        return {Status::Unavailable, why};
+    Session session(*api, timeoutSeconds_);
     SecretService* service = session.Service();
     if (service == nullptr)
         return {Status::Unavailable, session.Reason()};
     const std::string keyText(key);
-    Attributes attributes(service_, keyText);
+    Attributes attributes(*api, service_, keyText);
     GError* error = nullptr;
-    secret_service_clear_sync(service, Schema(), attributes.Table(), session.Cancellable(),
-                              &error);
+    api->service_clear_sync(service, Schema(), attributes.Table(), session.Cancellable(), &error);
     if (error != nullptr)
-        return {Status::Unavailable, TakeMessage(error, "the secret was not deleted")};
+        return {Status::Unavailable, TakeMessage(*api, error, "the secret was not deleted")};
     return {Status::Ok, {}};
 }
 

@@ -6,8 +6,8 @@
 // Every call opens its own connection to the session bus named by the environment at that
 // moment, and gives up after `timeoutSeconds` (a locked keyring that waits for a prompt nobody
 // answers, a service that never replies): the caller learns the store is unavailable instead
-// of waiting. Without a reachable Secret Service every call reports Unavailable and nothing is
-// kept anywhere else.
+// of waiting. Without a reachable Secret Service (or without libsecret, which is loaded on the
+// first call) every call reports Unavailable and nothing is kept anywhere else.
 #include <optional>
 #include <string>
 #include <string_view>

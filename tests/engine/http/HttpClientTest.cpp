@@ -1,5 +1,6 @@
 #include "engine/http/HttpClient.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -11,6 +12,7 @@
 
 #include "TestServers.h"
 #include "engine/core/Log.h"
+#include "engine/http/CurlLibrary.h"
 
 namespace {
 
@@ -423,3 +425,61 @@ TEST_F(HttpClientTest, AThrowingCallbackIsLoggedAndTheOtherAnswersStillArrive) {
 }
 
 }  // namespace
+
+namespace {
+
+bool CurlMapped() {
+    void* handle = dlopen(Engine::CurlLibrary::SONAME, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);  // drops only the reference NOLOAD added
+    return handle != nullptr;
+}
+
+}  // namespace
+
+TEST(HttpClientLibrary, LibcurlIsLoadedOnTheFirstRequestNotBefore) {
+    if (CurlMapped())
+        GTEST_SKIP() << "an earlier test of this process loaded libcurl";
+    HttpClient client;
+    EXPECT_FALSE(CurlMapped()) << "an unused client must not load the HTTP library";
+    HttpTest::LoopbackSocket closed;
+    HttpRequest request;
+    request.url = closed.Url("/x");
+    std::optional<HttpResponse> answer;
+    client.Send(request, [&](const HttpResponse& response) { answer = response; });
+    EXPECT_TRUE(CurlMapped());
+    ASSERT_TRUE(PollUntil(client, [&] { return answer.has_value(); }));
+    EXPECT_EQ(answer->statusCode, 0);
+}
+
+TEST(HttpClientLibrary, WithoutTheLibraryEveryRequestFailsWithTheReasonAndIsLoggedOnce) {
+    Engine::LogCapture capture;
+    Engine::HttpClientOptions options;
+    options.curlLibrary = "libcurl-not-installed.so.4";
+    HttpClient client(options);
+    HttpRequest request;
+    request.url = "http://127.0.0.1:1/";
+    std::vector<HttpResponse> answers;
+    client.Send(request, [&](const HttpResponse& response) { answers.push_back(response); });
+    client.Send(request, [&](const HttpResponse& response) { answers.push_back(response); });
+    EXPECT_TRUE(answers.empty());  // never from inside Send
+    EXPECT_EQ(client.Poll(), 2u);
+    ASSERT_EQ(answers.size(), 2u);
+    for (const HttpResponse& answer : answers) {
+        EXPECT_EQ(answer.statusCode, 0);
+        EXPECT_NE(answer.errorText.find("HTTP transport not available"), std::string::npos)
+            << answer.errorText;
+        EXPECT_NE(answer.errorText.find("libcurl-not-installed.so.4"), std::string::npos)
+            << answer.errorText;
+    }
+    EXPECT_EQ(client.InFlight(), 0u);
+    client.WaitForActivity(std::chrono::milliseconds(1));  // nothing to wait on, no crash
+    HttpClient another(options);
+    another.Send(request, [&](const HttpResponse& response) { answers.push_back(response); });
+    another.Poll();
+    int logged = 0;
+    for (const auto& line : capture.Lines())
+        logged += line.level == Engine::LogLevel::Error &&
+                  line.text.find("No HTTP requests can be made") != std::string::npos;
+    EXPECT_EQ(logged, 1);
+}
