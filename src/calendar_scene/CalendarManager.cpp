@@ -309,6 +309,10 @@ void CalendarManager::LoadSavedMonth(const Save& saveData) {
     isFirstMonth = false;
     monthCount = saveData.Month->MonthCount + 1;
     Player::LastMonthEconomics = saveData.MonthEconomics.value_or(MonthEconomics());
+    const auto cash = Player::GetMoneyBreakdown();
+    Engine::LogInfo("Month " + std::to_string(currentMonth.MonthCount + 1) +
+                    " taken up from the save on day " + std::to_string(currentDayOfMonth + 1) +
+                    " with cash " + std::to_string(cash ? cash->TotalValueInCents() : 0));
 }
 
 void CalendarManager::SetMarkerToCurrentDay() {

@@ -1,5 +1,7 @@
 #include "scenes/GameScene.h"
 
+#include <string>
+
 #include "cash/CashHelp.h"
 #include "cash/MoneyDropZone.h"
 #include "engine/scene/Device.h"
@@ -172,6 +174,12 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
                         wall.gameObject().Find("MainMenuButton"),
                         desk.gameObject().Find("OrderButton")};
     for (SceneObject* watched : props.watched) reporter.watched.emplace_back(watched);
+    reporter.watched.emplace_back(progress.months.Get());
+    reporter.watched.emplace_back(progress.backButton.Get());
+    if (SceneObject* menu = pause.menu.Get())
+        for (const char* button : {"ResumeButton", "PauseMainMenuButton", "PauseQuitButton"})
+            if (SceneObject* object = menu->Find(std::string("PauseCard/") + button))
+                reporter.watched.emplace_back(object);
 }
 
 }  // namespace Launch

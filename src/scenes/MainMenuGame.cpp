@@ -1,6 +1,7 @@
 #include "scenes/MainMenuGame.h"
 
 #include <memory>
+#include <string>
 
 #include "achievements/AchievementPresentationManager.h"
 #include "engine/scene/Device.h"
@@ -73,6 +74,10 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
     reporter.watched = {&login.continueButton->gameObject(), &login.newGameButton->gameObject(),
                         &play.rect.gameObject(), &achievements.rect.gameObject(), &practice};
     for (SceneObject* control : login.onlineControls) reporter.watched.emplace_back(control);
+    reporter.watched.emplace_back(&progress.rect.gameObject());
+    for (const char* answer : {"KeepGameButton", "StartAnewButton"})
+        if (SceneObject* button = root.Find(std::string("NewGameQuestion/NewGameCard/") + answer))
+            reporter.watched.emplace_back(button);
 
     // The settings: a corner button and the panel it opens, with the language choice first.
     SettingsPanel& settings = BuildSettingsPanel(root, assets);
@@ -83,7 +88,9 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
         reporter.watched.emplace_back(opener);
     AddResetSettings(settings, assets);
 
-    BuildProgressView(root, assets);
+    const ProgressView& progressView = BuildProgressView(root, assets);
+    reporter.watched.emplace_back(progressView.months.Get());
+    reporter.watched.emplace_back(progressView.backButton.Get());
 
     // The achievements view opens over everything and closes with its own button.
     auto& view = Achievements::BuildAchievementsView(

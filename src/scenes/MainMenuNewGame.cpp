@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/Culture.h"
+#include "engine/core/Log.h"
 #include "engine/scene/Input.h"
 #include "engine/ui/EventSystem.h"
 #include "localisation/LocalisationManager.h"
@@ -70,8 +71,10 @@ public:
 
     void Ask(std::function<void()> startNewGame) {
         proceed = std::move(startNewGame);
+        const std::string lost = WhatIsLost();
+        LogInfo("New game asked: " + lost);
         if (Text* d = details.Get())
-            d->text = WhatIsLost();
+            d->text = lost;
         if (SceneObject* p = panel.Get())
             p->SetActive(true);
         if (auto* events = EventSystem::Current(); events != nullptr && keepButton)

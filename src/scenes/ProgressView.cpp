@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Input.h"
 #include "localisation/LocalisationManager.h"
@@ -253,6 +254,14 @@ void ProgressView::Fill() {
         FillMonths(*m);
     if (SceneObject* a = achievements.Get())
         FillAchievements(*a);
+    // What the chart holds, for a look in the log at what the player was shown.
+    std::string shown;
+    const auto& all = Player::History.Months;
+    for (std::size_t i = all.size() > MONTHS_SHOWN ? all.size() - MONTHS_SHOWN : 0; i < all.size();
+         ++i)
+        shown += " " + std::to_string(all[i].MonthCount + 1) + " (spent " +
+                 std::to_string(all[i].SpentInCents) + ")";
+    LogInfo("Progress shows months" + (shown.empty() ? std::string(" none") : shown));
 }
 
 ProgressView& BuildProgressView(SceneObject& root, GameAssets& assets) {
@@ -307,6 +316,7 @@ ProgressView& BuildProgressView(SceneObject& root, GameAssets& assets) {
     view.payments = &paymentsArea.gameObject();
     view.months = &monthsArea.gameObject();
     view.achievements = &achievementsArea.gameObject();
+    view.backButton = &back.rect.gameObject();
     overlay.SetActive(false);
     return view;
 }

@@ -25,6 +25,7 @@ public:
     Engine::Ref<Engine::SceneObject> payments;      // the bars go here
     Engine::Ref<Engine::SceneObject> months;        // the chart
     Engine::Ref<Engine::SceneObject> achievements;  // the list
+    Engine::Ref<Engine::SceneObject> backButton;
     GameAssets* assets = nullptr;
 
 protected:
