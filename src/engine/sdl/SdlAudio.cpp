@@ -1,66 +1,15 @@
 #include "engine/sdl/SdlAudio.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <type_traits>
 
 #include "engine/core/Log.h"
 
 namespace Engine {
 
-struct SdlAudioBackend::Mixer {
-    void* library = nullptr;
-    decltype(&::Mix_OpenAudio) OpenAudio = nullptr;
-    decltype(&::Mix_QuerySpec) QuerySpec = nullptr;
-    decltype(&::Mix_AllocateChannels) AllocateChannels = nullptr;
-    decltype(&::Mix_QuickLoad_RAW) QuickLoad_RAW = nullptr;
-    decltype(&::Mix_PlayChannelTimed) PlayChannelTimed = nullptr;
-    decltype(&::Mix_Volume) Volume = nullptr;
-    decltype(&::Mix_HaltChannel) HaltChannel = nullptr;
-    decltype(&::Mix_Playing) Playing = nullptr;
-    decltype(&::Mix_FreeChunk) FreeChunk = nullptr;
-    decltype(&::Mix_CloseAudio) CloseAudio = nullptr;
-    decltype(&::Mix_Quit) Quit = nullptr;
-
-    Mixer() = default;
-    Mixer(const Mixer&) = delete;
-    Mixer& operator=(const Mixer&) = delete;
-    // The library is never unloaded: it and the codec libraries it brings keep blocks in
-    // their static data that nothing frees, and unloading would orphan them. (A game without
-    // a sound device loads it once and keeps the few megabytes.)
-    ~Mixer() = default;
-
-    // Loads the library and looks up what the back end uses; false (the reason in
-    // SDL_GetError) when the library or one of the functions is missing.
-    bool Load() {
-        for (const char* name : {"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so",
-                                 "libSDL2_mixer-2.0.0.dylib", "SDL2_mixer.dll"}) {
-            library = SDL_LoadObject(name);
-            if (library)
-                break;
-        }
-        if (!library)
-            return false;
-        auto find = [this](auto& fn, const char* name) {
-            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
-                SDL_LoadFunction(library, name));
-            return fn != nullptr;
-        };
-        return find(OpenAudio, "Mix_OpenAudio") && find(QuerySpec, "Mix_QuerySpec") &&
-               find(AllocateChannels, "Mix_AllocateChannels") &&
-               find(QuickLoad_RAW, "Mix_QuickLoad_RAW") &&
-               find(PlayChannelTimed, "Mix_PlayChannelTimed") && find(Volume, "Mix_Volume") &&
-               find(HaltChannel, "Mix_HaltChannel") && find(Playing, "Mix_Playing") &&
-               find(FreeChunk, "Mix_FreeChunk") && find(CloseAudio, "Mix_CloseAudio") &&
-               find(Quit, "Mix_Quit");
-    }
-};
-
 namespace {
+
 void NoSound(const char* why) {
     LogWarning(fmt::format("No audio device ({0}); the game runs without sound.", why));
 }
@@ -78,9 +27,11 @@ void SilenceAlsa() {
     }
     using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
     using SetHandler = int (*)(Handler);
-    if (auto set = reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")))
+    if (auto set =
+            reinterpret_cast<SetHandler>(SDL_LoadFunction(alsa, "snd_lib_error_set_handler")))
         set(&IgnoreAlsaMessage);
 }
+
 }  // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
@@ -89,44 +40,70 @@ std::unique_ptr<SdlAudioBackend> SdlAudioBackend::Open() {
         NoSound(SDL_GetError());
         return nullptr;
     }
-    auto mixer = std::make_unique<Mixer>();
-    // A small buffer keeps the click of a button close to the press.
-    if (!mixer->Load() || mixer->OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+    SDL_AudioSpec want{};
+    want.freq = 44100;
+    want.format = AUDIO_S16SYS;
+    want.channels = 2;
+    want.samples = 1024;  // a small buffer keeps the click of a button close to the press
+    want.callback = &SdlAudioBackend::Mix;
+    std::unique_ptr<SdlAudioBackend> backend(new SdlAudioBackend());
+    want.userdata = backend.get();
+    SDL_AudioSpec have{};
+    // Opened paused: the callback runs only once the back end is complete.
+    backend->device_ =
+        SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                            SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_SAMPLES_CHANGE);
+    if (backend->device_ == 0) {
         NoSound(SDL_GetError());
-        mixer.reset();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }
-    int frequency = 0;
-    Uint16 format = 0;
-    int channels = 0;
-    mixer->QuerySpec(&frequency, &format, &channels);
-    mixer->AllocateChannels(INITIAL_CHANNELS);
-    return std::unique_ptr<SdlAudioBackend>(
-        new SdlAudioBackend(std::move(mixer), frequency, format, channels));
+    backend->spec_ = have;
+    backend->voices_.reserve(MAX_VOICES);
+    backend->sum_.resize(size_t(have.samples) * have.channels);
+    SDL_PauseAudioDevice(backend->device_, 0);
+    return backend;
 }
 
-SdlAudioBackend::SdlAudioBackend(std::unique_ptr<Mixer> mixer, int frequency, unsigned short format,
-                                 int channels)
-    : mix_(std::move(mixer)), frequency_(frequency), format_(format), channels_(channels) {}
-
 SdlAudioBackend::~SdlAudioBackend() {
-    mix_->HaltChannel(-1);
-    for (auto& [key, converted] : chunks_) mix_->FreeChunk(converted.chunk);
-    chunks_.clear();
-    mix_->CloseAudio();
-    mix_->Quit();
-    mix_.reset();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (device_ != 0) {
+        SDL_CloseAudioDevice(device_);  // waits for a callback in progress
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+}
+
+void SdlAudioBackend::Mix(void* self, Uint8* stream, int length) {
+    auto& backend = *static_cast<SdlAudioBackend*>(self);
+    auto* out = reinterpret_cast<std::int16_t*>(stream);
+    const size_t count = size_t(length) / sizeof(std::int16_t);
+    if (backend.sum_.size() < count)
+        backend.sum_.resize(count);  // only if the driver asks for more than it said
+    std::int32_t* sum = backend.sum_.data();
+    std::fill(sum, sum + count, 0);
+    auto& voices = backend.voices_;
+    for (Voice& voice : voices) {
+        const std::vector<std::int16_t>& samples = voice.sound->samples;
+        const size_t n = std::min(count, samples.size() - voice.next);
+        const std::int16_t* from = samples.data() + voice.next;
+        for (size_t i = 0; i < n; ++i) sum[i] += from[i] * voice.volume;
+        voice.next += n;
+    }
+    std::erase_if(voices, [](const Voice& v) { return v.next >= v.sound->samples.size(); });
+    for (size_t i = 0; i < count; ++i)
+        out[i] = std::int16_t(std::clamp(sum[i] / VOLUME_ONE, -32768, 32767));
 }
 
 int SdlAudioBackend::PlayingCount() const {
-    return mix_->Playing(-1);
+    SDL_LockAudioDevice(device_);
+    const int playing = int(voices_.size());
+    SDL_UnlockAudioDevice(device_);
+    return playing;
 }
 
-Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& clip) {
-    if (auto it = chunks_.find(clip.get()); it != chunks_.end())
-        return it->second.chunk;
+const SdlAudioBackend::Converted* SdlAudioBackend::ConvertedFor(
+    const std::shared_ptr<const AudioClip>& clip) {
+    if (auto it = converted_.find(clip.get()); it != converted_.end())
+        return &it->second;
     if (clip->channels < 1 || clip->channels > 8 || clip->sampleRate <= 0 ||
         clip->FrameCount() == 0) {
         LogWarning(fmt::format("Sound clip \"{0}\" has no playable samples.", clip->name));
@@ -134,58 +111,52 @@ Mix_Chunk* SdlAudioBackend::ChunkFor(const std::shared_ptr<const AudioClip>& cli
     }
     SDL_AudioCVT cvt;
     if (SDL_BuildAudioCVT(&cvt, AUDIO_F32SYS, static_cast<Uint8>(clip->channels), clip->sampleRate,
-                          format_, static_cast<Uint8>(channels_), frequency_) < 0) {
+                          spec_.format, spec_.channels, spec_.freq) < 0) {
         LogWarning(
             fmt::format("Sound clip \"{0}\" cannot be converted: {1}", clip->name, SDL_GetError()));
         return nullptr;
     }
     const size_t sourceBytes = clip->FrameCount() * size_t(clip->channels) * sizeof(float);
-    Converted converted;
-    converted.clip = clip;
-    converted.bytes.resize(sourceBytes * size_t(std::max(cvt.len_mult, 1)));
-    std::memcpy(converted.bytes.data(), clip->samples.data(), sourceBytes);
-    cvt.buf = converted.bytes.data();
+    std::vector<Uint8> bytes(sourceBytes * size_t(std::max(cvt.len_mult, 1)));
+    std::memcpy(bytes.data(), clip->samples.data(), sourceBytes);
+    cvt.buf = bytes.data();
     cvt.len = static_cast<int>(sourceBytes);
     if (cvt.needed && SDL_ConvertAudio(&cvt) != 0) {
         LogWarning(
             fmt::format("Sound clip \"{0}\" cannot be converted: {1}", clip->name, SDL_GetError()));
         return nullptr;
     }
-    const Uint32 length =
-        cvt.needed ? static_cast<Uint32>(cvt.len_cvt) : static_cast<Uint32>(sourceBytes);
-    converted.bytes.resize(length);
-    converted.chunk = mix_->QuickLoad_RAW(converted.bytes.data(), length);
-    if (converted.chunk == nullptr) {
-        LogWarning(
-            fmt::format("Sound clip \"{0}\" cannot be loaded: {1}", clip->name, SDL_GetError()));
+    const size_t length = cvt.needed ? size_t(cvt.len_cvt) : sourceBytes;
+    Converted converted;
+    converted.clip = clip;
+    converted.samples.resize(length / sizeof(std::int16_t));
+    std::memcpy(converted.samples.data(), bytes.data(), converted.samples.size() * 2);
+    if (converted.samples.empty()) {
+        LogWarning(fmt::format("Sound clip \"{0}\" has no playable samples.", clip->name));
         return nullptr;
     }
-    // The chunk points into the vector's heap block, which moving the entry into the map
-    // leaves where it is.
-    return chunks_.emplace(clip.get(), std::move(converted)).first->second.chunk;
+    // Entries are never removed while the device runs, so voices may point at them.
+    return &converted_.emplace(clip.get(), std::move(converted)).first->second;
 }
 
 void SdlAudioBackend::PlayOneShot(std::shared_ptr<const AudioClip> clip, float volume) {
     if (!clip)
         return;
-    Mix_Chunk* chunk = ChunkFor(clip);
-    if (chunk == nullptr)
+    const Converted* sound = ConvertedFor(clip);
+    if (sound == nullptr)
         return;
-    int channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
-    if (channel < 0 && mixChannels_ < MAX_CHANNELS) {
-        // Every channel busy: a burst of sounds. Add channels rather than drop one.
-        mixChannels_ = std::min(mixChannels_ * 2, MAX_CHANNELS);
-        mix_->AllocateChannels(mixChannels_);
-        channel = mix_->PlayChannelTimed(-1, chunk, 0, -1);
-    }
-    if (channel < 0)
-        return;  // still all busy: this one-shot is dropped, the others keep playing
-    const float v = std::clamp(volume, 0.0f, 1.0f);
-    mix_->Volume(channel, static_cast<int>(std::lround(v * MIX_MAX_VOLUME)));
+    const int v = int(std::lround(std::clamp(volume, 0.0f, 1.0f) * VOLUME_ONE));
+    SDL_LockAudioDevice(device_);
+    // Every voice busy: a burst of sounds; this one-shot is dropped, the others keep playing.
+    if (voices_.size() < size_t(MAX_VOICES))
+        voices_.push_back({sound, 0, v});
+    SDL_UnlockAudioDevice(device_);
 }
 
 void SdlAudioBackend::StopAll() {
-    mix_->HaltChannel(-1);
+    SDL_LockAudioDevice(device_);
+    voices_.clear();
+    SDL_UnlockAudioDevice(device_);
 }
 
 }  // namespace Engine

@@ -1,27 +1,26 @@
 #pragma once
-// Sound through SDL_mixer: every one-shot gets a mixer channel of its own, so clicks, picks and
-// chimes overlap instead of cutting each other off. Clips are converted to the device's format
-// once, on their first playback, and kept for the run.
+// Sound on SDL's audio device, mixed here: every one-shot is a voice of its own, so clicks,
+// picks and chimes overlap instead of cutting each other off. Clips are converted to the
+// device's format once, on their first playback, and kept for the run.
 //
-// SDL_mixer is loaded when the device is opened (and then kept), not linked: the library brings some forty
-// codec libraries with it (the game only plays its own PCM), which would cost every start
-// about ten milliseconds and several megabytes before the first frame, and all of it on a
-// machine without sound.
+// The game only plays its own short PCM clips, so summing voices is all the mixing it needs.
+// A mixing library would bring some forty codec libraries (and GLib) into the process for
+// formats it never plays: several megabytes of resident memory for nothing.
+#include <SDL.h>
+
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/scene/Audio.h"
 
-struct Mix_Chunk;
-
 namespace Engine {
 
 class SdlAudioBackend final : public AudioBackend {
 public:
-    // Channels mixed at once; more are added when a burst of sounds needs them.
-    static constexpr int INITIAL_CHANNELS = 16;
-    static constexpr int MAX_CHANNELS = 64;
+    // Voices sounding at once; a one-shot beyond them is dropped (the others keep playing).
+    static constexpr int MAX_VOICES = 64;
 
     // Opens the default audio device. Without one (no sound card, no sound server) a single
     // warning is logged and null returned: the caller keeps the silent back end.
@@ -34,27 +33,30 @@ public:
     void StopAll() override;
 
     // Clips converted so far, and one-shots sounding now (for diagnostics and tests).
-    size_t ConvertedCount() const { return chunks_.size(); }
+    size_t ConvertedCount() const { return converted_.size(); }
     int PlayingCount() const;
-
-    struct Mixer;  // the SDL_mixer functions, looked up when the library is loaded
 
 private:
     struct Converted {
         std::shared_ptr<const AudioClip> clip;  // keeps the key's address from being reused
-        std::vector<unsigned char> bytes;       // device-format samples the chunk points into
-        Mix_Chunk* chunk = nullptr;
+        std::vector<std::int16_t> samples;      // device format: interleaved, device channels
     };
-    SdlAudioBackend(std::unique_ptr<Mixer> mixer, int frequency, unsigned short format,
-                    int channels);
-    Mix_Chunk* ChunkFor(const std::shared_ptr<const AudioClip>& clip);
+    struct Voice {
+        const Converted* sound = nullptr;
+        size_t next = 0;  // index of the next sample
+        int volume = 0;   // 0..VOLUME_ONE
+    };
+    static constexpr int VOLUME_ONE = 256;
 
-    std::unique_ptr<Mixer> mix_;
-    int frequency_;
-    unsigned short format_;
-    int channels_;
-    int mixChannels_ = INITIAL_CHANNELS;
-    std::map<const AudioClip*, Converted> chunks_;
+    SdlAudioBackend() = default;
+    const Converted* ConvertedFor(const std::shared_ptr<const AudioClip>& clip);
+    static void Mix(void* self, Uint8* stream, int length);  // on SDL's audio thread
+
+    SDL_AudioDeviceID device_ = 0;
+    SDL_AudioSpec spec_{};
+    std::map<const AudioClip*, Converted> converted_;
+    std::vector<Voice> voices_;      // guarded by the device lock
+    std::vector<std::int32_t> sum_;  // the audio thread's mixing buffer
 };
 
 }  // namespace Engine
