@@ -131,11 +131,20 @@ struct GalleryWithTray {
 };
 
 // One gallery at a time (a driver owns the whole world): built again for another count.
-GalleryWithTray& Gallery(int count) {
+std::unique_ptr<GalleryWithTray>& KeptGallery() {
     static std::unique_ptr<GalleryWithTray> gallery;
+    return gallery;
+}
+
+GalleryWithTray& Gallery(int count) {
+    std::unique_ptr<GalleryWithTray>& gallery = KeptGallery();
     if (!gallery || gallery->count != count) {
         gallery.reset();
         gallery = std::make_unique<GalleryWithTray>(count);
+        // The world the gallery lives in is a static made during the first build; a handler
+        // registered after it runs before it is torn down, so the gallery goes first.
+        static const bool registered = std::atexit([] { KeptGallery().reset(); }) == 0;
+        (void)registered;
     }
     return *gallery;
 }

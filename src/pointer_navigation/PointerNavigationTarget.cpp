@@ -1,7 +1,7 @@
 #include "pointer_navigation/PointerNavigationTarget.h"
 
 #include <algorithm>
-#include <unordered_set>
+#include <unordered_map>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/Canvas.h"
@@ -28,34 +28,54 @@ const char* DirectionName(PointerNavigationDirection direction) {
 
 namespace PointerNavigationTargets {
 namespace {
-// The targets in the order they came, and a set to answer "already there" at once: a wallet
-// of a thousand pieces shown and hidden again registers every piece, and a search of the whole
-// list for each would cost a thousand times a thousand.
-std::vector<IPointerNavigationTarget*>& Registered() {
-    static std::vector<IPointerNavigationTarget*> all;
-    return all;
-}
-std::unordered_set<const IPointerNavigationTarget*>& Members() {
-    static std::unordered_set<const IPointerNavigationTarget*> members;
-    return members;
+// The targets in the order they came, with each one's place in that list: a wallet of a
+// thousand pieces shown and hidden again registers and unregisters every piece, oldest first,
+// and neither a search of the list nor closing it up at each one may cost a thousand times a
+// thousand. A target that leaves leaves an empty place, and the places are closed in one
+// pass when the list is next read.
+struct Targets {
+    std::vector<IPointerNavigationTarget*> order;
+    std::unordered_map<const IPointerNavigationTarget*, size_t> place;
+    size_t gaps = 0;
+
+    void Close() {
+        std::erase(order, nullptr);
+        for (size_t i = 0; i < order.size(); ++i) place[order[i]] = i;
+        gaps = 0;
+    }
+};
+Targets& Registered() {
+    static Targets targets;
+    return targets;
 }
 }  // namespace
 
 void Register(IPointerNavigationTarget& target) {
-    if (Members().insert(&target).second)
-        Registered().push_back(&target);
+    Targets& targets = Registered();
+    if (targets.place.emplace(&target, targets.order.size()).second)
+        targets.order.push_back(&target);
 }
 
 void Unregister(IPointerNavigationTarget& target) {
-    if (Members().erase(&target) == 0)
+    Targets& targets = Registered();
+    auto it = targets.place.find(&target);
+    if (it == targets.place.end())
         return;
-    // Each target is there once: the first match is the one.
-    auto& all = Registered();
-    all.erase(std::find(all.begin(), all.end(), &target));
+    const size_t at = it->second;
+    targets.place.erase(it);
+    if (at + 1 == targets.order.size()) {
+        targets.order.pop_back();
+    } else {
+        targets.order[at] = nullptr;
+        ++targets.gaps;
+    }
 }
 
 const std::vector<IPointerNavigationTarget*>& All() {
-    return Registered();
+    Targets& targets = Registered();
+    if (targets.gaps > 0)
+        targets.Close();
+    return targets.order;
 }
 }  // namespace PointerNavigationTargets
 

@@ -35,8 +35,7 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
     }
     o.scene_ = this;
     if (parent) {
-        o.parent_ = parent;
-        parent->children_.push_back(std::move(owned));
+        parent->AdoptChild(std::move(owned));
         if (parent->IsDestroyed())
             Access::MarkTreeDestroyed(o);
     } else {

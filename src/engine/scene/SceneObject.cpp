@@ -97,7 +97,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
         size_t slash = path.find('/');
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
-        for (const auto& child : o->children_) {
+        for (const auto& child : o->ChildList()) {
             if (!child->IsDestroyed() && child->name_ == part) {
                 next = child.get();
                 break;
@@ -111,8 +111,42 @@ SceneObject* SceneObject::Find(std::string_view path) const {
     return const_cast<SceneObject*>(o);
 }
 
+void SceneObject::CloseChildGaps() const {
+    std::erase_if(children_, [](const auto& child) { return child == nullptr; });
+    for (size_t i = 0; i < children_.size(); ++i) children_[i]->placeInParent_ = i;
+    childGaps_ = 0;
+}
+
+void SceneObject::AdoptChild(std::unique_ptr<SceneObject> child) {
+    child->parent_ = this;
+    child->placeInParent_ = children_.size();
+    children_.push_back(std::move(child));
+}
+
+std::unique_ptr<SceneObject> SceneObject::ReleaseChild(const SceneObject& child) {
+    size_t at = child.placeInParent_;
+    if (at >= children_.size() || children_[at].get() != &child) {
+        const auto& list = ChildList();  // renumbers every child
+        at = child.placeInParent_;
+        if (at >= list.size() || list[at].get() != &child)
+            return nullptr;
+    }
+    std::unique_ptr<SceneObject> owned = std::move(children_[at]);
+    if (at + 1 == children_.size())
+        children_.pop_back();
+    else
+        ++childGaps_;
+    return owned;
+}
+
 int SceneObject::GetSiblingIndex() const {
-    const auto& list = parent_ ? parent_->children_ : scene_ ? scene_->roots_ : children_;
+    if (parent_) {
+        const auto& list = parent_->ChildList();
+        if (placeInParent_ < list.size() && list[placeInParent_].get() == this)
+            return static_cast<int>(placeInParent_);
+        return 0;
+    }
+    const auto& list = scene_ ? scene_->roots_ : ChildList();
     for (size_t i = 0; i < list.size(); ++i)
         if (list[i].get() == this)
             return static_cast<int>(i);
@@ -120,6 +154,8 @@ int SceneObject::GetSiblingIndex() const {
 }
 
 void SceneObject::SetSiblingIndex(int index) {
+    if (parent_)
+        parent_->CloseChildGaps();
     auto* list = parent_ ? &parent_->children_ : scene_ ? &scene_->roots_ : nullptr;
     if (!list || list->empty())
         return;
@@ -130,6 +166,8 @@ void SceneObject::SetSiblingIndex(int index) {
     auto owned = std::move((*list)[current]);
     list->erase(list->begin() + current);
     list->insert(list->begin() + index, std::move(owned));
+    if (parent_)
+        parent_->CloseChildGaps();  // numbers the children again
     Access::NotifyChildrenChanged(parent_);
 }
 
@@ -150,16 +188,16 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
     Vector3 worldScale = transform_.GetLossyScale();
 
     // Take the owning pointer out of where it is now.
-    std::vector<std::unique_ptr<SceneObject>>* from = parent_  ? &parent_->children_
-                                                      : scene_ ? &scene_->roots_
-                                                               : nullptr;
     std::unique_ptr<SceneObject> owned;
-    if (from) {
-        auto it = std::find_if(from->begin(), from->end(),
+    if (parent_) {
+        owned = parent_->ReleaseChild(*this);
+    } else if (scene_) {
+        auto& roots = scene_->roots_;
+        auto it = std::find_if(roots.begin(), roots.end(),
                                [this](const auto& p) { return p.get() == this; });
-        if (it != from->end()) {
+        if (it != roots.end()) {
             owned = std::move(*it);
-            from->erase(it);
+            roots.erase(it);
         }
     }
     if (!owned)
@@ -168,7 +206,7 @@ void SceneObject::SetParent(SceneObject* parent, bool worldPositionStays) {
 
     Scene* targetScene = parent ? parent->scene_ : scene_;
     if (parent) {
-        parent->children_.push_back(std::move(owned));
+        parent->AdoptChild(std::move(owned));
     } else if (targetScene) {
         targetScene->roots_.push_back(std::move(owned));
     }
@@ -266,11 +304,12 @@ void Access::RefreshActivation(SceneObject& o) {
     for (size_t i = 0; i < o.components_.size(); ++i) RefreshComponent(*o.components_[i]);
     // A hook may move children away (SetParent, DontDestroyOnLoad); walk a snapshot and skip
     // those that left, so none of the others is missed.
-    if (o.children_.empty())
+    const auto& list = o.ChildList();
+    if (list.empty())
         return;
     std::vector<SceneObject*> children;
-    children.reserve(o.children_.size());
-    for (const auto& child : o.children_) children.push_back(child.get());
+    children.reserve(list.size());
+    for (const auto& child : list) children.push_back(child.get());
     for (SceneObject* child : children)
         if (child->parent_ == &o)
             RefreshActivation(*child);
@@ -287,7 +326,7 @@ void Access::MarkTreeDestroyed(SceneObject& o) {
         c->MarkDestroyed();
         StopOwnedTasks(*c);
     }
-    for (const auto& child : o.children_) MarkTreeDestroyed(*child);
+    for (const auto& child : o.ChildList()) MarkTreeDestroyed(*child);
 }
 
 // --- Access: destruction --------------------------------------------------------------------
@@ -337,16 +376,16 @@ void Access::TearDownAndDelete(SceneObject& o) {
         for (const auto& c : so->components_) ForgetPending(c.get());
     }
     SceneObject* parent = o.parent_;
-    std::vector<std::unique_ptr<SceneObject>>* list = parent     ? &parent->children_
-                                                      : o.scene_ ? &o.scene_->roots_
-                                                                 : nullptr;
     std::unique_ptr<SceneObject> owned;
-    if (list) {
+    if (parent) {
+        owned = parent->ReleaseChild(o);
+    } else if (o.scene_) {
+        auto& roots = o.scene_->roots_;
         auto it =
-            std::find_if(list->begin(), list->end(), [&o](const auto& p) { return p.get() == &o; });
-        if (it != list->end()) {
+            std::find_if(roots.begin(), roots.end(), [&o](const auto& p) { return p.get() == &o; });
+        if (it != roots.end()) {
             owned = std::move(*it);
-            list->erase(it);
+            roots.erase(it);
         }
     }
     owned.reset();
@@ -381,11 +420,9 @@ void Access::SetScene(SceneObject& o, Scene* scene) {
     o.scene_ = scene;
 }
 
-void Access::AdoptCopy(SceneObject& root, SceneObject* parent, Scene* scene,
-                       std::unique_ptr<SceneObject> owned) {
+void Access::AdoptCopy(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> owned) {
     if (parent) {
-        root.parent_ = parent;
-        parent->children_.push_back(std::move(owned));
+        parent->AdoptChild(std::move(owned));
     } else {
         scene->roots_.push_back(std::move(owned));
     }
@@ -471,12 +508,10 @@ struct Cloner {
             copy->components_.push_back(std::move(cc));
         }
         copy->ForgetLookups();
-        for (const auto& child : src.children_) {
+        for (const auto& child : src.ChildList()) {
             if (child->IsDestroyed())
                 continue;
-            auto cc = Copy(*child);
-            cc->parent_ = copy.get();
-            copy->children_.push_back(std::move(cc));
+            copy->AdoptChild(Copy(*child));
         }
         return copy;
     }
@@ -499,7 +534,7 @@ SceneObject& InstantiateImpl(const SceneObject& original, SceneObject* parent, c
     std::vector<SceneObject*> tree;
     CollectTree(root, tree);
     for (SceneObject* o : tree) Access::SetScene(*o, scene);
-    Access::AdoptCopy(root, parent, scene, std::move(copy));
+    Access::AdoptCopy(parent, scene, std::move(copy));
     if (parent && parent->IsDestroyed())
         Access::MarkTreeDestroyed(root);
     Access::RefreshActivation(root);

@@ -49,10 +49,10 @@ public:
     // --- Hierarchy ---
     SceneObject* Parent() const { return parent_; }
     SceneObject& Root();
-    int ChildCount() const { return static_cast<int>(children_.size()); }
-    SceneObject& GetChild(int index) const { return *children_.at(index); }
+    int ChildCount() const { return static_cast<int>(ChildList().size()); }
+    SceneObject& GetChild(int index) const { return *ChildList().at(index); }
     // Valid until the hierarchy below this object changes.
-    std::span<const std::unique_ptr<SceneObject>> Children() const { return children_; }
+    std::span<const std::unique_ptr<SceneObject>> Children() const { return ChildList(); }
     // Moves this object under `parent` (null: a root of the scene it is in).
     // worldPositionStays keeps the world pose by recomputing the local one; otherwise the
     // local pose is kept. Moving an object under itself or its descendants is refused with an
@@ -103,6 +103,20 @@ private:
 
     void Attach(std::unique_ptr<Component> component);
 
+    // Children are kept in sibling order. A child that leaves gives its place up in O(1): the
+    // place stays empty until the list is next read, when the gaps are closed in one pass.
+    // So taking a thousand pieces out of one parent, one after another, costs one pass over
+    // its children instead of one per piece.
+    const std::vector<std::unique_ptr<SceneObject>>& ChildList() const {
+        if (childGaps_ > 0)
+            CloseChildGaps();
+        return children_;
+    }
+    void CloseChildGaps() const;
+    void AdoptChild(std::unique_ptr<SceneObject> child);
+    // The owning pointer of a direct child (null if it is not one).
+    std::unique_ptr<SceneObject> ReleaseChild(const SceneObject& child);
+
     // GetComponent<T> answers, keyed by the address of typeid(T), misses included: a failed
     // dynamic_cast walks the whole class hierarchy comparing type names, and per-frame
     // walkers ask every object for components it does not have. Cleared whenever a
@@ -125,7 +139,9 @@ private:
     Scene* scene_ = nullptr;
     SceneObject* parent_ = nullptr;
     Transform transform_{this};
-    std::vector<std::unique_ptr<SceneObject>> children_;
+    mutable std::vector<std::unique_ptr<SceneObject>> children_;  // may hold gaps, see ChildList
+    mutable int childGaps_ = 0;
+    mutable size_t placeInParent_ = 0;  // index in the parent's children_ when last placed
     std::vector<std::unique_ptr<Component>> components_;
     mutable std::vector<Lookup> lookups_;
 };
@@ -208,7 +224,7 @@ T* SceneObject::GetComponentInChildren(bool includeInactive) const {
         return nullptr;
     if (T* t = GetComponent<T>())
         return t;
-    for (const auto& child : children_) {
+    for (const auto& child : ChildList()) {
         if (T* t = child->GetComponentInChildren<T>(includeInactive))
             return t;
     }
@@ -221,7 +237,7 @@ std::vector<T*> SceneObject::GetComponentsInChildren(bool includeInactive) const
     if (IsDestroyed() || (!includeInactive && !activeInHierarchy_))
         return out;
     for (T* t : GetComponents<T>()) out.push_back(t);
-    for (const auto& child : children_) {
+    for (const auto& child : ChildList()) {
         for (T* t : child->GetComponentsInChildren<T>(includeInactive)) out.push_back(t);
     }
     return out;

@@ -1,10 +1,24 @@
 #include "engine/scene/Transform.h"
 
+#include <bit>
+#include <cstdint>
+
 #include "engine/scene/SceneObject.h"
 
 namespace Engine {
 
 namespace {
+bool IsExactIdentity(const Quaternion& q) {
+    // Bits, not values: -0 would come out of a product as +0.
+    return std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
+           std::bit_cast<std::uint32_t>(q.z) == 0 && q.w == 1.0f;
+}
+
+Quaternion ChainRotation(const Transform& t) {
+    const Transform* p = t.Parent();
+    return p ? ChainRotation(*p) * t.localRotation : t.localRotation;
+}
+
 Vector3 InverseScale(Vector3 v, Vector3 s) {
     auto d = [](float x, float y) { return y != 0.0f ? x / y : 0.0f; };
     return {d(v.x, s.x), d(v.y, s.y), d(v.z, s.z)};
@@ -27,8 +41,12 @@ void Transform::SetPosition(Vector3 world) {
 }
 
 Quaternion Transform::GetRotation() const {
-    const Transform* p = Parent();
-    return p ? p->GetRotation() * localRotation : localRotation;
+    // Most chains (every flat user interface) turn nowhere, and the product of identities is
+    // the identity bit for bit: one walk of comparisons instead of a product per level.
+    bool turned = false;
+    for (const Transform* t = this; t != nullptr && !turned; t = t->Parent())
+        turned = !IsExactIdentity(t->localRotation);
+    return turned ? ChainRotation(*this) : localRotation;
 }
 
 void Transform::SetRotation(const Quaternion& world) {

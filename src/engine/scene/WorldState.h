@@ -118,8 +118,7 @@ struct Access {
     static void NotifyParentChanged(SceneObject& o);
     static void NotifyChildrenChanged(SceneObject* o);
     static void SetScene(SceneObject& object, Scene* scene);
-    static void AdoptCopy(SceneObject& root, SceneObject* parent, Scene* scene,
-                          std::unique_ptr<SceneObject> owned);
+    static void AdoptCopy(SceneObject* parent, Scene* scene, std::unique_ptr<SceneObject> owned);
     // Calls a hook, logging an exception that leaves it.
     static void CallHook(Component& c, void (Component::*hook)(), const char* hookName);
     static void RunStarts();

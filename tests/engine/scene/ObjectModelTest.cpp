@@ -58,6 +58,41 @@ TEST_F(ObjectModelTest, SiblingOrderCanBeReadAndChanged) {
     EXPECT_EQ(p.Find("missing"), nullptr);
 }
 
+// Children leaving one after another (a pool taking pieces back) from the front, the middle
+// and the end, with lookups, reorders, destruction and new children in between: the order,
+// the indices and the counts stay those of the children that remain.
+TEST_F(ObjectModelTest, ChildrenLeavingInAnyOrderKeepTheOthersInOrder) {
+    SceneObject& from = CreateObject("from");
+    SceneObject& to = CreateObject("to");
+    std::vector<SceneObject*> kids;
+    for (const char* name : {"a", "b", "c", "d", "e", "f", "g"})
+        kids.push_back(&CreateObject(name, &from));
+    kids[0]->SetParent(&to);  // front
+    kids[3]->SetParent(&to);  // middle
+    kids[6]->SetParent(&to);  // end
+    kids[1]->SetParent(&to);  // front again, behind a gap
+    EXPECT_EQ(kids[4]->GetSiblingIndex(), 1);
+    EXPECT_THAT(ChildNames(from), ElementsAre("c", "e", "f"));
+    EXPECT_THAT(ChildNames(to), ElementsAre("a", "d", "g", "b"));
+
+    kids[2]->SetParent(&to);
+    SceneObject& h = CreateObject("h", &from);  // added while a gap is open
+    EXPECT_EQ(from.ChildCount(), 3);
+    EXPECT_EQ(&from.GetChild(2), &h);
+    EXPECT_EQ(h.GetSiblingIndex(), 2);
+
+    kids[4]->SetParent(&to);
+    h.SetAsFirstSibling();
+    EXPECT_THAT(ChildNames(from), ElementsAre("h", "f"));
+    Destroy(kids[3]);  // a child of `to` behind the ones that left `from`
+    driver.AdvanceFrame();
+    EXPECT_THAT(ChildNames(to), ElementsAre("a", "g", "b", "c", "e"));
+    kids[6]->SetParent(&from);
+    EXPECT_THAT(ChildNames(from), ElementsAre("h", "f", "g"));
+    EXPECT_EQ(from.Find("g"), kids[6]);
+    EXPECT_EQ(to.Find("g"), nullptr);
+}
+
 TEST_F(ObjectModelTest, FindByPathWalksNames) {
     SceneObject& root = CreateObject("root");
     SceneObject& panel = CreateObject("Panel", &root);
