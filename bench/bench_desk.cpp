@@ -23,12 +23,13 @@
 #include "engine/scene/Find.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/World.h"
+#include "engine/sdl/CameraPictures.h"
 #include "engine/sdl/UiRenderer.h"
-#include "screen_flow/CameraMovementManager.h"
 #include "props/Tablet.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScene.h"
 #include "scenes/Scenes.h"
+#include "screen_flow/CameraMovementManager.h"
 
 namespace {
 
@@ -157,7 +158,8 @@ void BM_RoomParts(benchmark::State& state) {
     Room room;
     room.ShowTablet(state.range(0) != 0);
     using Clock = std::chrono::steady_clock;
-    double adv = 0, prep = 0, draw = 0;
+    double adv = 0, prep = 0, draw = 0, lookPrep = 0, lookDraw = 0;
+    int looks = 0;
     for (auto _ : state) {
         auto t0 = Clock::now();
         room.driver.AdvanceFrame();
@@ -169,11 +171,22 @@ void BM_RoomParts(benchmark::State& state) {
         adv += std::chrono::duration<double, std::milli>(t1 - t0).count();
         prep += std::chrono::duration<double, std::milli>(t2 - t1).count();
         draw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        if (room.ui->Pictures() != nullptr && room.ui->Pictures()->LastDrawnCount() > 0) {
+            ++looks;
+            lookPrep += std::chrono::duration<double, std::milli>(t2 - t1).count();
+            lookDraw += std::chrono::duration<double, std::milli>(t3 - t2).count();
+        }
     }
     const double n = double(state.iterations());
     state.counters["advance"] = adv / n;
     state.counters["prepare"] = prep / n;
     state.counters["draw"] = draw / n;
+    // The frames in which the tablet's picture was drawn again, and how often that was.
+    if (looks > 0) {
+        state.counters["pictureFrames"] = double(looks) / n;
+        state.counters["pictureFramePrepare"] = lookPrep / looks;
+        state.counters["pictureFrameDraw"] = lookDraw / looks;
+    }
     state.counters["drawnPixels"] = double(room.ui->LastDraw().pixels);
 }
 BENCHMARK(BM_RoomParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);

@@ -33,6 +33,7 @@ constexpr Color NOTE_INK = Color::FromBytes(26, 35, 126);
 constexpr Color SECOND_HAND = Color::FromBytes(198, 40, 40);
 // The tablet's picture, and where its screen lies on the tablet (reference units).
 constexpr int PICTURE_W = 240, PICTURE_H = 160;
+constexpr float PICTURE_RATE = 15.0f;
 constexpr float TABLET_W = 380.0f, TABLET_H = 274.0f;
 constexpr float SCREEN_X = 26.0f, SCREEN_Y = 22.0f, SCREEN_W = 328.0f, SCREEN_H = 218.7f;
 
@@ -95,24 +96,36 @@ void BuildTablet(Scene& scene, Camera& mainCamera) {
     Camera& camera = lens.AddComponent<Camera>();
     camera.fieldOfView = 58.0f;
     camera.targetTexture = RenderTexture::Create("SecurityCamera", PICTURE_W, PICTURE_H);
+    // Security video at 15 pictures a second: on a screen this small the second hand and the
+    // marker move as smoothly as at 60, for a quarter of the cost of drawing the room again
+    // in every frame.
+    camera.targetTexture->SetRefreshRate(PICTURE_RATE);
     lens.AddComponent<FreebieCameraHookupScript>();
     lens.SetActive(true);
 
-    Canvas& canvas = PropCanvas(scene, "TabletCanvas", mainCamera,
-                                OnCanvas(CALENDAR_CENTRE, 1490.0f + TABLET_W / 2,
-                                         640.0f + TABLET_H / 2, 0.01f),
-                                {TABLET_W, TABLET_H});
-    SceneObject& tablet = canvas.gameObject();
+    // The tablet's body and its screen are world canvases of their own, the screen just in
+    // front: a new camera picture paints the screen's pixels again, not the body around it.
+    SceneObject& tablet = scene.CreateObject("Tablet");
     tablet.SetActive(false);
-    Image& body = AddImage(tablet, "Body", "tablet_body");
-    Stretch(body.rectTransform());
-    body.raycastTarget = false;
-    RectTransform& screen = AddElement(tablet, "Screen");
-    Place(screen, SCREEN_X, SCREEN_Y, SCREEN_W, SCREEN_H);
+    Canvas& body =
+        PropCanvas(scene, "TabletBody", mainCamera,
+                   OnCanvas(CALENDAR_CENTRE, 1490.0f + TABLET_W / 2, 640.0f + TABLET_H / 2, 0.01f),
+                   {TABLET_W, TABLET_H});
+    body.gameObject().SetParent(&tablet);
+    Image& bodyImage = AddImage(body.gameObject(), "Body", "tablet_body");
+    Stretch(bodyImage.rectTransform());
+    bodyImage.raycastTarget = false;
+    Canvas& screenCanvas = PropCanvas(scene, "TabletScreen", mainCamera,
+                                      OnCanvas(CALENDAR_CENTRE, 1490.0f + SCREEN_X + SCREEN_W / 2,
+                                               640.0f + SCREEN_Y + SCREEN_H / 2, 0.012f),
+                                      {SCREEN_W, SCREEN_H});
+    screenCanvas.gameObject().SetParent(&tablet);
+    RectTransform& screen = screenCanvas.rectTransform();
 
     auto live = std::make_shared<Material>(
         Material{"TabletCameraPicture", camera.targetTexture->Id(), Color::White()});
-    auto off = std::make_shared<Material>(Material{"TabletScreenOff", "tablet_off", Color::White()});
+    auto off =
+        std::make_shared<Material>(Material{"TabletScreenOff", "tablet_off", Color::White()});
     SurfaceRenderer& model = screen.gameObject().AddComponent<SurfaceRenderer>();
     model.SetSharedMaterials({live});
     auto& controller = tablet.AddComponent<TabletDisplayController>();
@@ -127,8 +140,8 @@ void BuildTablet(Scene& scene, Camera& mainCamera) {
 void BuildSecondHand(Scene& scene, Camera& mainCamera) {
     // The painted clock's centre and radius on the wall.
     constexpr float CX = 211.2f, CY = 324.0f, R = 132.0f;
-    Canvas& canvas = PropCanvas(scene, "WallClock", mainCamera, OnCanvas(CALENDAR_CENTRE, CX, CY, 0.005f),
-                                {2 * R, 2 * R});
+    Canvas& canvas = PropCanvas(scene, "WallClock", mainCamera,
+                                OnCanvas(CALENDAR_CENTRE, CX, CY, 0.005f), {2 * R, 2 * R});
     Image& hand = AddImage(canvas.gameObject(), "SecondHand", "", SECOND_HAND);
     RectTransform& rect = hand.rectTransform();
     rect.SetSizeDelta({5.0f, R * 0.86f});

@@ -2,9 +2,15 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
 #include "engine/core/Log.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Find.h"
+#include "engine/scene/RenderTexture.h"
+#include "engine/scene/Time.h"
 #include "engine/sdl/UiRenderer.h"
 
 namespace Engine {
@@ -63,19 +69,49 @@ void CameraPictures::DestroyTextures(Picture& picture, std::vector<SDL_Texture*>
     }
 }
 
-CameraPictures::Found CameraPictures::Get(std::string_view id) {
-    auto it = pictures_.find(id);
-    if (it != pictures_.end() && it->second.preparedIn == frame_) {
-        const Picture& p = it->second;
-        return {p.textures[p.shown], p.width, p.height};
+namespace {
+
+constexpr int MAX_PICTURE_SIDE = 2048;
+
+// The pixel size a picture is drawn at for a place `w` x `h` pixels large.
+std::pair<int, int> PictureSize(float w, float h, bool fitAspect, const RenderTexture& texture) {
+    if (fitAspect) {
+        const float aspect = float(texture.Width()) / float(texture.Height());
+        if (w / h > aspect)
+            w = h * aspect;
+        else
+            h = w / aspect;
     }
+    return {std::clamp(int(std::lround(w)), 1, MAX_PICTURE_SIDE),
+            std::clamp(int(std::lround(h)), 1, MAX_PICTURE_SIDE)};
+}
+
+}  // namespace
+
+CameraPictures::Found CameraPictures::Shown(const Picture& p, bool opaque, bool firstInFrame) {
+    // A picture's pixels are all opaque (it is cleared to an opaque colour): shown without a
+    // translucent tint it is copied, which a software renderer does several times faster
+    // than blending the same pixels.
+    SDL_Texture* t = p.textures[p.shown];
+    if (firstInFrame || !opaque)
+        SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    return {t, p.logicalWidth, p.logicalHeight};
+}
+
+CameraPictures::Found CameraPictures::Get(std::string_view id, float shownWidth, float shownHeight,
+                                          bool fitAspect, bool opaque) {
+    auto it = pictures_.find(id);
+    if (it != pictures_.end() && it->second.preparedIn == frame_)
+        return Shown(it->second, opaque, false);
     Camera* camera = CameraFor(id);
     if (camera == nullptr || !camera->IsActiveAndEnabled()) {
         // A camera switched off keeps showing its last picture.
         if (it != pictures_.end() && it->second.drawnOnce) {
-            it->second.lastUsed = frame_;
-            const Picture& p = it->second;
-            return {p.textures[p.shown], p.width, p.height};
+            Picture& p = it->second;
+            p.lastUsed = frame_;
+            p.owed = false;
+            p.preparedIn = frame_;
+            return Shown(p, opaque, true);
         }
         return {};
     }
@@ -85,9 +121,23 @@ CameraPictures::Found CameraPictures::Get(std::string_view id) {
     p.camera = camera;
     p.lastUsed = frame_;
     p.preparedIn = frame_;
-    const int w = camera->PixelWidth(), h = camera->PixelHeight();
+    p.logicalWidth = camera->PixelWidth();
+    p.logicalHeight = camera->PixelHeight();
+    const auto [w, h] = PictureSize(shownWidth, shownHeight, fitAspect, *camera->targetTexture);
     if ((p.textures[0] == nullptr || p.width != w || p.height != h) && !MakeTextures(p, w, h))
         return {};
+    // Held back by its refresh rate: shown as it was, looked at again in a later frame.
+    const double now = Time::UnscaledTime();
+    const std::int64_t worldFrame = Time::FrameCount();
+    const float rate = camera->targetTexture->RefreshRate();
+    if (p.drawnOnce && rate > 0.0f && now < p.nextLook) {
+        p.owed = p.owed || worldFrame != p.lookedIn;
+        return Shown(p, opaque, true);
+    }
+    // A little early rather than a frame late: frame times add up with rounding.
+    p.nextLook = rate > 0.0f ? now + 0.9 / double(rate) : now;
+    p.lookedIn = worldFrame;
+    p.owed = false;
     if (!p.renderer)
         p.renderer = std::make_unique<UiRenderer>(renderer_, sprites_);
     if (!p.drawnOnce)
@@ -100,7 +150,22 @@ CameraPictures::Found CameraPictures::Get(std::string_view id) {
             p.shown = 1 - p.shown;
         p.pending = true;
     }
-    return {p.textures[p.shown], p.width, p.height};
+    return Shown(p, opaque, true);
+}
+
+std::pair<int, int> CameraPictures::DrawnSize(std::string_view id) const {
+    auto it = pictures_.find(id);
+    if (it == pictures_.end())
+        return {0, 0};
+    return {it->second.width, it->second.height};
+}
+
+bool CameraPictures::RefreshOwed() const {
+    for (const auto& [id, p] : pictures_) {
+        if (p.owed && p.preparedIn == frame_)
+            return true;
+    }
+    return false;
 }
 
 void CameraPictures::Draw() {

@@ -2,12 +2,17 @@
 // The pictures of cameras that render into a RenderTexture, for one UiRenderer.
 //
 // A picture is drawn by a UiRenderer of its own that sees the room's canvases (no overlays)
-// through the picture's camera, into a work texture of the picture's size, where only what
-// changed is drawn again, as on the screen. It is drawn only when something shows it (an
-// Image whose sprite is the picture's id is prepared) and only when what the camera sees
-// changed. The finished picture is copied into one of two textures shown in turn: a frame
-// whose picture changed names the other texture, so the renderer showing it sees a changed
-// command and draws the image again, exactly where it lies, like any other change.
+// through the picture's camera, into a work texture of the size the picture is shown at,
+// where only what changed is drawn again, as on the screen. It is drawn only when something
+// shows it (an Image whose sprite is the picture's id is prepared) and only when what the
+// camera sees changed. The finished picture is copied into one of two textures shown in turn:
+// a frame whose picture changed names the other texture, so the renderer showing it sees a
+// changed command and draws the image again, exactly where it lies, like any other change.
+//
+// A picture with a refresh rate (RenderTexture::SetRefreshRate) is looked at again only that
+// often: in the frames between, it is shown as it was, without preparing it. When the world
+// went on in such a frame the picture is owed a look (RefreshOwed), which keeps the frame
+// loop running until it is taken; a world at rest runs no frames and owes nothing.
 //
 // Cameras switched off, destroyed or no longer shown keep or lose their pictures: a picture
 // not asked for in PICTURE_KEEP_FRAMES frames is let go.
@@ -18,6 +23,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/scene/Object.h"
@@ -47,8 +53,12 @@ public:
     };
     // The texture showing the picture of that sprite id in this frame, preparing it the first
     // time it is asked for in the frame; null texture when no enabled camera renders into a
-    // picture of that id.
-    Found Get(std::string_view id);
+    // picture of that id. The picture is drawn at `shownWidth` x `shownHeight` pixels (with
+    // `fitAspect`, at the largest size of the texture's aspect within them); the size
+    // returned is the RenderTexture's, which is what lays the image out. `opaque`: the image
+    // shows it without a translucent tint.
+    Found Get(std::string_view id, float shownWidth, float shownHeight, bool fitAspect,
+              bool opaque);
     // Draws the pictures that changed in this frame into their textures. Leaves the
     // renderer's target at the screen.
     void Draw();
@@ -56,7 +66,13 @@ public:
     // before they are destroyed.
     void EvictUnused(std::vector<SDL_Texture*>& retired);
 
+    // A picture held back by its refresh rate while the world went on: the frame loop must
+    // run another frame for it.
+    bool RefreshOwed() const;
+
     size_t PictureCount() const { return pictures_.size(); }
+    // The pixel size the picture of that id is drawn at (0 x 0 when there is none).
+    std::pair<int, int> DrawnSize(std::string_view id) const;
     // Pictures drawn again by the last Draw (for tests and benchmarks).
     int LastDrawnCount() const { return int(redrawn_.size()); }
     // Their textures: whatever was made from them before (a scaled copy) is out of date.
@@ -67,15 +83,20 @@ private:
         Ref<Camera> camera;
         SDL_Texture* work = nullptr;
         SDL_Texture* textures[2] = {nullptr, nullptr};
-        int width = 0, height = 0;
+        int width = 0, height = 0;                // drawn at
+        int logicalWidth = 0, logicalHeight = 0;  // the RenderTexture's
         int shown = 0;
         bool drawnOnce = false;
         bool pending = false;  // the shown texture is to be drawn in this frame
+        bool owed = false;     // held back by the refresh rate in a frame the world went on
         std::int64_t preparedIn = -1;
         std::int64_t lastUsed = 0;
+        std::int64_t lookedIn = -1;  // the world's frame of the last look
+        double nextLook = 0.0;       // real time from which the next look is due
         std::unique_ptr<UiRenderer> renderer;
     };
     Camera* CameraFor(std::string_view id) const;
+    static Found Shown(const Picture& p, bool opaque, bool firstInFrame);
     bool MakeTextures(Picture& picture, int width, int height);
     static void DestroyTextures(Picture& picture, std::vector<SDL_Texture*>* retired);
 

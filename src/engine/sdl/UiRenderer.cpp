@@ -134,13 +134,6 @@ void UiRenderer::SetBudgeted(bool budgeted) {
         pictures_->SetBudgeted(budgeted);
 }
 
-void UiRenderer::SetView(const Camera* camera, int width, int height) {
-    viewCamera_ = camera;
-    viewWidth_ = width;
-    viewHeight_ = height;
-    pictures_.reset();
-}
-
 UiRenderer::~UiRenderer() {
     if (measureInstalled_)
         UI::Text::SetMeasureFunction(nullptr);
@@ -288,7 +281,8 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     if (RenderTexture::IsPictureId(image.sprite)) {
         if (pictures_ == nullptr)
             return;  // a camera's picture within a camera's picture
-        const CameraPictures::Found found = pictures_->Get(image.sprite);
+        const CameraPictures::Found found = pictures_->Get(
+            image.sprite, pixelWidth, pixelHeight, image.preserveAspect, item.color.a >= 1.0f);
         if (found.texture == nullptr)
             return;
         texture = found.texture;
@@ -496,7 +490,7 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
         for (int gx = 0; gx <= WORLD_GRID; ++gx) {
             const float fx = float(gx) / WORLD_GRID, fy = float(gy) / WORLD_GRID;
             const Vector3 world = t.TransformPoint({x0 + bw * fx, y0 + bh * fy, 0.0f});
-            const Vector3 s = camera->WorldToScreenPoint(world);
+            const Vector3 s = ToTarget(*camera, world);
             const bool ok = s.z > camera->nearClipPlane;
             valid.push_back(ok);
             const SDL_FPoint p{s.x, float(outputHeight_) - s.y};

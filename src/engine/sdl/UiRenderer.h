@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Vector.h"
 #include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/ScaledCopies.h"
 #include "engine/sdl/SpriteTextures.h"
@@ -81,8 +82,9 @@ public:
     // The rectangles drawn again by the last partial draw (empty after a whole one): a window
     // need only send these to the screen.
     const std::vector<PixelRect>& LastDrawnRects() const { return drawnRects_; }
-    // True when pictures were left out of the prepared frame to keep the frame rate.
-    bool Incomplete() const { return sprites_.LeftSomethingOut(); }
+    // True when pictures were left out of the prepared frame to keep the frame rate, or a
+    // camera's picture waits for its next look: the frame loop must run another frame.
+    bool Incomplete() const;
     // Forget the last frame drawn, so the next Prepare reports a change (window exposed or
     // resized, textures lost); world canvases are painted afresh too.
     void Invalidate() {
@@ -184,6 +186,8 @@ private:
     void PrepareText(const UI::Text& text, const UI::DrawItem& item, const Projection& projection);
     void PrepareWorldCanvas(const UI::Canvas& canvas,
                             const std::vector<const UI::DrawItem*>& items);
+    // A world point in the target's pixels (y up) seen through `camera`, and its distance.
+    Vector3 ToTarget(const Camera& camera, Vector3 world) const;
     TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
     // Lets go of what was not drawn lately; with `allUnused`, of all the last frame did not use.
     void EvictUnused(bool allUnused = false);
@@ -228,6 +232,8 @@ private:
     DirtyRegion dirty_;
     std::vector<PixelRect> drawnRects_;
     bool clipped_ = false;  // drawing a clipped pass of DrawChanged
+    PixelRect clip_;        // its rectangle
+    std::vector<int> clippedIndices_;
     bool canvasCache_ = true;
     bool repaintCanvases_ = false;
     int canvasesPainted_ = 0;

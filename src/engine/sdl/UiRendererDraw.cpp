@@ -259,6 +259,7 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
     for (const PixelRect& r : dirty_.Rects()) {
         const SDL_Rect clip = ToSdlRect(r);
         SDL_RenderSetClipRect(renderer_, &clip);
+        clip_ = r;
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
@@ -380,8 +381,25 @@ void UiRenderer::LayCanvasTexture(const Command& end) {
         return;
     if (canvasCache_ && CopyCanvasTexture(end))
         return;
-    SDL_RenderGeometry(renderer_, end.texture, current_.VerticesOf(end), int(end.vertexCount),
-                       current_.IndicesOf(end), int(end.indexCount));
+    const SDL_Vertex* v = current_.VerticesOf(end);
+    const int* idx = current_.IndicesOf(end);
+    if (!clipped_) {
+        SDL_RenderGeometry(renderer_, end.texture, v, int(end.vertexCount), idx,
+                           int(end.indexCount));
+        return;
+    }
+    // A software renderer walks every pixel of every triangle it is given, clip or not: a
+    // small change over a canvas seen at an angle would cost the whole canvas. Only the
+    // triangles that reach into the clip are laid; each is drawn as it would be in the whole.
+    clippedIndices_.clear();
+    for (std::uint32_t k = 0; k + 2 < end.indexCount; k += 3) {
+        const SDL_Vertex t[3] = {v[idx[k]], v[idx[k + 1]], v[idx[k + 2]]};
+        if (BoundsOf(t, 3).Intersects(clip_))
+            clippedIndices_.insert(clippedIndices_.end(), {idx[k], idx[k + 1], idx[k + 2]});
+    }
+    if (!clippedIndices_.empty())
+        SDL_RenderGeometry(renderer_, end.texture, v, int(end.vertexCount), clippedIndices_.data(),
+                           int(clippedIndices_.size()));
 }
 
 void UiRenderer::DrawCommand(const Command& cmd) {

@@ -105,3 +105,61 @@ TEST_F(CameraPictureTest, SwitchedOffCameraKeepsItsLastPictureAndUnshownPictures
 }
 
 }  // namespace
+
+namespace {
+
+// The picture is drawn at the size its image is shown at, in the texture's aspect when the
+// image keeps it; the camera's own pixel size stays the texture's.
+TEST_F(CameraPictureTest, PictureIsDrawnAtTheSizeItIsShownAt) {
+    struct Case {
+        Vector2 shown;
+        bool preserveAspect;
+        std::pair<int, int> drawn;
+    };
+    const Case cases[] = {
+        {{80.0f, 60.0f}, false, {80, 60}},     {{160.0f, 120.0f}, false, {160, 120}},
+        {{200.0f, 100.0f}, false, {200, 100}},  // stretched, as the image shows it
+        {{200.0f, 100.0f}, true, {133, 100}},   // fitted into the image in 4:3
+        {{40.0f, 90.0f}, true, {40, 30}},
+    };
+    for (const Case& c : cases) {
+        monitor->rectTransform().SetSizeDelta(c.shown);
+        monitor->preserveAspect = c.preserveAspect;
+        const RgbaImage p = Draw();
+        const std::string id = pictureCamera->targetTexture->Id();
+        EXPECT_EQ(ui.Pictures()->DrawnSize(id), c.drawn) << c.shown.x << "x" << c.shown.y;
+        EXPECT_EQ(pictureCamera->PixelWidth(), 80);
+        EXPECT_EQ(Monitor(p), (Rgba8{255, 0, 0, 255})) << c.shown.x << "x" << c.shown.y;
+    }
+}
+
+// A camera with a refresh rate looks at the room that often: changes in between are shown
+// at its next look, which the frame loop is asked to wait for; a room at rest owes nothing.
+TEST_F(CameraPictureTest, RefreshRateSpacesTheLooksAndTheLastChangeIsShown) {
+    pictureCamera->targetTexture->SetRefreshRate(20.0f);  // every third frame at 60
+    Draw();
+    int looks = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        poster->color = frame % 2 == 0 ? Color::Blue() : Color::Red();
+        Draw();
+        looks += ui.Pictures()->LastDrawnCount();
+    }
+    EXPECT_EQ(looks, 4);
+    poster->color = Color::Green();
+    RgbaImage p = Draw();
+    int waited = 0;
+    while (Monitor(p) != Rgba8{0, 255, 0, 255} && waited < 5) {
+        EXPECT_TRUE(ui.Incomplete()) << "a held-back change must keep the loop running";
+        p = Draw();
+        ++waited;
+    }
+    EXPECT_EQ(Monitor(p), (Rgba8{0, 255, 0, 255}));
+    EXPECT_LE(waited, 2);
+    // At most one look more, which finds nothing new; then the room rests.
+    for (int frame = 0; frame < 3 && ui.Incomplete(); ++frame) Draw();
+    EXPECT_FALSE(ui.Incomplete());
+    EXPECT_FALSE(ui.Prepare());  // no frame of the world ran: nothing owed, nothing new
+    EXPECT_FALSE(ui.Incomplete());
+}
+
+}  // namespace

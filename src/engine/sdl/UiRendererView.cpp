@@ -1,0 +1,29 @@
+// A renderer that shows the room through a camera rendering into a picture, and what the
+// renderer showing such pictures owes them.
+#include "engine/scene/Camera.h"
+#include "engine/sdl/CameraPictures.h"
+#include "engine/sdl/UiRenderer.h"
+
+namespace Engine {
+
+bool UiRenderer::Incomplete() const {
+    return sprites_.LeftSomethingOut() || (pictures_ != nullptr && pictures_->RefreshOwed());
+}
+
+void UiRenderer::SetView(const Camera* camera, int width, int height) {
+    viewCamera_ = camera;
+    viewWidth_ = width;
+    viewHeight_ = height;
+    pictures_.reset();
+}
+
+Vector3 UiRenderer::ToTarget(const Camera& camera, Vector3 world) const {
+    if (viewCamera_ == nullptr)
+        return camera.WorldToScreenPoint(world);
+    // A camera's picture may be drawn at another size than its texture's (the size it is
+    // shown at): the camera's view spread over the target.
+    const Vector3 v = camera.WorldToViewportPoint(world);
+    return {v.x * float(viewWidth_), v.y * float(viewHeight_), v.z};
+}
+
+}  // namespace Engine
