@@ -7,6 +7,7 @@
 #include "engine/scene/Device.h"
 #include "localisation/LocalisedText.h"
 #include "props/SmallBehaviours.h"
+#include "scenes/BusyIndicator.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/GameScene.h"
 #include "scenes/MainMenuNewGame.h"
@@ -68,6 +69,7 @@ void BuildMenuChoices(SceneObject& root, SceneObject& menuPanel, GameAssets& ass
 
     // The start screen covers the menu until the player has chosen how to start.
     const SignIn::LoginScreen login = SignIn::BuildLoginScreen(root, &menuPanel);
+    AddSignInBusyIndicators(login);
     BuildNewGameQuestion(root, *login.manager, assets);
     SceneObject& practice = AddPracticeEntry(menuPanel, 1, login.manager, assets);
     auto& reporter = root.AddComponent<GameLayoutReporter>();

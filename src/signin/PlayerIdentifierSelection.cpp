@@ -70,8 +70,7 @@ void PlayerIdentifierSelection::ChangePlayer() {
     const PlayerAccountInfo selected = currentPlayers[static_cast<std::size_t>(index)];
     Engine::SettingsStore::Shared().SetString(SignIn::StoredCredentials::PLAYER_IDENTIFIER_KEY,
                                               selected.identifier);
-    if (auto* button = enterButton.Get())
-        button->interactable = false;
+    SetFetching(true);
     ShowMessage({});
 
     Engine::Ref<PlayerIdentifierSelection> self(this);
@@ -80,8 +79,7 @@ void PlayerIdentifierSelection::ChangePlayer() {
         [self, selected](const PlayerAccount& account) {
             if (!self)
                 return;
-            if (auto* button = self->enterButton.Get())
-                button->interactable = true;
+            self->SetFetching(false);
             if (!SignIn::TakeUpAccount(selected.identifier, account)) {
                 self->ShowMessage(SignIn::Messages::AccountFailed);
                 return;
@@ -97,13 +95,20 @@ void PlayerIdentifierSelection::ChangePlayer() {
                             std::to_string(error.Code));
             if (!self)
                 return;
-            if (auto* button = self->enterButton.Get())
-                button->interactable = true;
+            self->SetFetching(false);
             self->ShowMessage(SignIn::AccountMessage(error));
         });
 }
 
+void PlayerIdentifierSelection::SetFetching(bool fetching) {
+    if (auto* button = enterButton.Get())
+        button->interactable = !fetching;
+    if (auto* busy = busyIndicator.Get())
+        busy->SetActive(fetching);
+}
+
 void PlayerIdentifierSelection::ShowMessage(std::string_view key) {
     if (auto* text = messageText.Get())
-        text->text = key.empty() ? std::string() : Corvex::Localisation::LocalisationManager::T(key);
+        text->text =
+            key.empty() ? std::string() : Corvex::Localisation::LocalisationManager::T(key);
 }

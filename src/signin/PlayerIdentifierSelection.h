@@ -25,6 +25,8 @@ public:
     Engine::Ref<Engine::SceneObject> mainMenuPanel;
     // The line that tells why an account could not be fetched (may be unset).
     Engine::Ref<Engine::UI::Text> messageText;
+    // Shown while the chosen account is on its way (may be unset).
+    Engine::Ref<Engine::SceneObject> busyIndicator;
 
     // Raised once the chosen account has been taken up and the main menu opened.
     Engine::Event<> onPlayerChosen;
@@ -46,6 +48,7 @@ protected:
 
 private:
     void ShowMessage(std::string_view key);
+    void SetFetching(bool fetching);
 
     std::vector<PlayerAccountInfo> currentPlayers;
     std::int32_t currentPlayerIndex = 0;
