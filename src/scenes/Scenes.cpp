@@ -4,11 +4,13 @@
 #include "scenes/GameScene.h"
 #include "scenes/PracticeRoom.h"
 #include "scenes/RunServices.h"
+#include "scenes/TextFit.h"
 #include "signin/GameManager.h"
 
 namespace Launch {
 
 void RegisterScenes(GameAssets& assets, std::optional<Corvex::Settings::AppSettings> settings) {
+    ReportTextOverflows();
     Engine::Scenes::Register(START_SCENE, [&assets, settings](Engine::Scene& scene) {
         BuildStartScene(scene, assets, settings);
     });

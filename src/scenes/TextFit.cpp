@@ -2,12 +2,17 @@
 
 #include <fmt/format.h>
 
+#include <set>
+#include <utility>
+
+#include "engine/core/Log.h"
 #include "engine/scene/Device.h"
 #include "engine/scene/Find.h"
 #include "engine/ui/BestFit.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "localisation/LocalisationManager.h"
 
 namespace Launch {
 
@@ -26,7 +31,28 @@ std::string PathOf(const SceneObject& object) {
     return path;
 }
 
+std::string Needs(const Text& label, const Rect& box) {
+    const Vector2 needed = label.PreferredSize(label.wrap ? box.width : 0.0f);
+    return fmt::format("needs {0:.0f}x{1:.0f} in {2:.0f}x{3:.0f}", needed.x, needed.y, box.width,
+                       box.height);
+}
+
 }  // namespace
+
+void ReportTextOverflows() {
+    // Label path and text of every overflow told already.
+    static std::set<std::pair<std::string, std::string>> reported;
+    reported.clear();
+    BestFit::SetOverflowHandler([](const Text& label, const Rect& box) {
+        const std::string where = PathOf(label.gameObject());
+        const std::string shown = label.PlainText();
+        if (!reported.emplace(where, shown).second)
+            return;
+        const auto& language = Corvex::Localisation::LocalisationManager::CurrectLanguageCulture();
+        LogWarning(fmt::format("Text does not fit: {0} in {1}: \"{2}\" {3}", where,
+                               language.value_or("en"), shown, Needs(label, box)));
+    });
+}
 
 std::vector<TextFitProblem> FindTextFitProblems() {
     std::vector<TextFitProblem> problems;
@@ -38,10 +64,7 @@ std::vector<TextFitProblem> FindTextFitProblems() {
             continue;
         const Rect box = label->rectTransform().GetRect();
         if (!TextFitsBox(*label, box)) {
-            const Vector2 needed = label->PreferredSize(label->wrap ? box.width : 0.0f);
-            problems.push_back({PathOf(label->gameObject()), shown,
-                                fmt::format("needs {0:.0f}x{1:.0f} in {2:.0f}x{3:.0f}", needed.x,
-                                            needed.y, box.width, box.height)});
+            problems.push_back({PathOf(label->gameObject()), shown, Needs(*label, box)});
             continue;
         }
         // Only a label straight on a screen overlay has a place in the window; one drawn into

@@ -19,4 +19,10 @@ struct TextFitProblem {
 
 std::vector<TextFitProblem> FindTextFitProblems();
 
+// From now on (and with a clean memory) the game reports a label whose text does not fit its
+// box even at its BestFit's smallest size, in one warning for each label and text, not at
+// every fit: a translation too long for the screen shows in the log of a plain run.
+//   Text does not fit: MainMenuCanvas/Panel/Tagline in fi: "..." needs 612x48 in 560x60
+void ReportTextOverflows();
+
 }  // namespace Launch

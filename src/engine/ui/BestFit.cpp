@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #include "engine/scene/SceneObject.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,11 @@ namespace {
 
 // Measured sizes are whole pixels of the font: one of rounding is no overflow.
 constexpr float SLACK = 1.0f;
+
+BestFit::OverflowHandler& Handler() {
+    static BestFit::OverflowHandler handler;
+    return handler;
+}
 
 }  // namespace
 
@@ -51,6 +57,12 @@ void BestFit::Fit() {
     fittedBox_ = box;
     measureGeneration_ = Text::MeasureGeneration();
     fitted_ = true;
+    if (Handler() && !TextFitsBox(*label, box))
+        Handler()(*label, box);
+}
+
+void BestFit::SetOverflowHandler(OverflowHandler handler) {
+    Handler() = std::move(handler);
 }
 
 }  // namespace Engine::UI

@@ -8,6 +8,7 @@
 // A text fits its box when it needs no more width than the rectangle has (its one line, or
 // with wrapping its longest line or word) and no more height than the rectangle plus a quarter
 // of the font size (the room a line box keeps below the letters).
+#include <functional>
 #include <string>
 
 #include "engine/math/Rect.h"
@@ -29,6 +30,12 @@ public:
 
     // Fits the label now.
     void Fit();
+
+    // Told of a label whose text does not fit its box even at the floor size, each time a fit
+    // ends that way, with the box it had. The game names the language and keeps the log to
+    // one line per text; the engine knows neither. None by default.
+    using OverflowHandler = std::function<void(const Text& label, const Rect& box)>;
+    static void SetOverflowHandler(OverflowHandler handler);
 
 protected:
     void Awake() override;

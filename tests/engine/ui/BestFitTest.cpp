@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "UiFixture.h"
 #include "engine/ui/BestFit.h"
@@ -66,6 +67,25 @@ TEST_F(BestFitTest, TextFitsBoxAllowsAQuarterOfTheFontBelowTheBox) {
     EXPECT_TRUE(TextFitsBox(label, Rect(0, 0, 200, 40)));
     EXPECT_FALSE(TextFitsBox(label, Rect(0, 0, 200, 30)));
     EXPECT_FALSE(TextFitsBox(label, Rect(0, 0, 60, 40)));
+}
+
+// The handler hears of a text that even the floor size cannot fit, not of one a smaller size
+// saved, and hears again only when a new fit ends the same way.
+TEST_F(BestFitTest, TellsTheOverflowHandlerWhatTheFloorCannotFit) {
+    std::vector<std::string> told;
+    BestFit::SetOverflowHandler(
+        [&told](const Text& label, const Rect& box) {
+            told.push_back(label.text + " in " + std::to_string(int(box.width)));
+        });
+    Label("Bezahlen", {160.0f, 60.0f}, false);
+    Text& tooLong = Label("Überspringen und weiter", {100.0f, 60.0f}, false);
+    driver.AdvanceFrames(3);
+    EXPECT_EQ(told, (std::vector<std::string>{"Überspringen und weiter in 100"}));
+    tooLong.rectTransform().SetSizeDelta({120.0f, 60.0f});
+    driver.AdvanceFrame();
+    EXPECT_EQ(told.size(), 2u);
+    EXPECT_EQ(told.back(), "Überspringen und weiter in 120");
+    BestFit::SetOverflowHandler(nullptr);
 }
 
 }  // namespace
