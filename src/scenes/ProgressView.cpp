@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/scene/Find.h"
 #include "engine/scene/Input.h"
+#include "engine/ui/BestFit.h"
 #include "localisation/LocalisationManager.h"
 #include "localisation/LocalisedText.h"
 #include "payment_events/EventLibrary.h"
@@ -91,6 +92,9 @@ Text& Words(SceneObject& parent, const std::string& name, const std::string& tex
     Text& label = AddText(parent, name, text, size, color, anchor);
     Place(label.rectTransform(), x, y, w, h);
     label.raycastTarget = false;
+    // Names of payments and achievements come in every language; a long one takes a smaller
+    // size rather than a second line the row has no room for.
+    label.gameObject().AddComponent<Engine::UI::BestFit>();
     return label;
 }
 

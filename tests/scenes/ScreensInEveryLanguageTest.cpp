@@ -1,98 +1,23 @@
 // Every screen of the game in every language, at 1280x720 and at the smallest window the game
-// allows (800x600), headless through the real scenes with the real font measuring the labels:
-// no text may need more room than its box gives or lie outside the window. Pictures of the
-// main menu and of a payment screen in Greek, Bulgarian and Finnish are kept in
-// screenshots/languages/ of the build folder (or $EB_KEEP_SCREENSHOTS).
-#include <SDL.h>
-
-#include <filesystem>
-#include <memory>
+// allows (800x600): no text may need more room than its box gives or lie outside the window
+// (see LanguageSweep.h). Pictures of the main menu and of a payment screen in Greek,
+// Bulgarian and Finnish are kept in screenshots/languages/ of the build folder.
 #include <string>
 
-#include "GameFixture.h"
-#include "ScreenShot.h"
-#include "engine/core/SettingsStore.h"
-#include "engine/scene/Device.h"
-#include "engine/sdl/UiRenderer.h"
-#include "localisation/Languages.h"
+#include "LanguageSweep.h"
 #include "localisation/LocalisationManager.h"
 #include "minigames/QuestionnaireManager.h"
 #include "popup/PopupManager.h"
-#include "scenes/TextFit.h"
-
-namespace Corvex::Localisation {
-void PrintTo(const GameLanguage& language, std::ostream* out) {
-    *out << language.code;
-}
-}  // namespace Corvex::Localisation
 
 namespace GameTest {
 namespace {
 
-using Corvex::Localisation::GAME_LANGUAGES;
 using Engine::UI::UiDriver;
 
-struct Size {
-    int width;
-    int height;
-};
+class ScreensInEveryLanguage : public LanguageSweep {};
 
-void PrintTo(const Size& size, std::ostream* out) {
-    *out << size.width << "x" << size.height;
-}
-
-// Labels measured with the font the renderer draws them in, for as long as it lives.
-class RealTextMeasure {
-public:
-    explicit RealTextMeasure(Launch::GameAssets& assets)
-        : surface_(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888)),
-          renderer_(SDL_CreateSoftwareRenderer(surface_)),
-          ui_(std::make_unique<Engine::UiRenderer>(
-              renderer_, [&assets](std::string_view id) { return assets.Picture(id); })) {
-        ui_->InstallTextMeasure();
-    }
-    ~RealTextMeasure() {
-        ui_.reset();
-        SDL_DestroyRenderer(renderer_);
-        SDL_FreeSurface(surface_);
-    }
-
-private:
-    SDL_Surface* surface_;
-    SDL_Renderer* renderer_;
-    std::unique_ptr<Engine::UiRenderer> ui_;
-};
-
-class ScreensInEveryLanguage
-    : public GameScene,
-      public ::testing::WithParamInterface<std::tuple<Corvex::Localisation::GameLanguage, Size>> {
-protected:
-    void SetUp() override {
-        Engine::Screen::SetSize(Window().width, Window().height);
-        Engine::SettingsStore::Shared().SetString("Language", Code());
-    }
-    std::string Code() const { return std::string(std::get<0>(GetParam()).code); }
-    Size Window() const { return std::get<1>(GetParam()); }
-    bool KeepsPictures() const {
-        return (Code() == "el" || Code() == "bg" || Code() == "fi") && Window().width == 1280;
-    }
-    void Check(const std::string& screen) {
-        driver.AdvanceFrames(2);
-        for (const auto& problem : Launch::FindTextFitProblems())
-            ADD_FAILURE() << Code() << " at " << Window().width << "x" << Window().height << ", "
-                          << screen << ": " << problem.where << " \"" << problem.text << "\" "
-                          << problem.what;
-    }
-    void Keep(const std::string& name) {
-        if (KeepsPictures())
-            ShootScreen(driver, assets, std::filesystem::current_path() / "screenshots/languages",
-                        name + "_" + Code());
-    }
-    void WaitForCameraAndPopups() { driver.AdvanceSeconds(1.5); }
-
-    RealTextMeasure measure{assets};
-};
-
+// The menus, a day's payment with what follows it, the pause menu, the New Game question, the
+// progress screen and the practice room, in the order a player meets them.
 TEST_P(ScreensInEveryLanguage, EveryTextFitsItsBox) {
     OpenMainMenu();
     ASSERT_EQ(Corvex::Localisation::LocalisationManager::CurrectLanguageCulture(), Code());
@@ -114,6 +39,52 @@ TEST_P(ScreensInEveryLanguage, EveryTextFitsItsBox) {
     ASSERT_TRUE(ui.Click("CloseButton"));
     driver.AdvanceSeconds(1.0);
 
+    Play();
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    Check("month start");
+    PressLarge(true);
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    Check("event popup on the calendar");
+    StartEventAndWaitForPay();
+    driver.AdvanceSeconds(1.0);
+    Check("payment screen");
+    Keep("payment");
+
+    ui.PressKey(Engine::Key::Escape);
+    ASSERT_TRUE(UiDriver::IsActiveInHierarchy("PauseMenu"));
+    Check("pause menu");
+    ASSERT_TRUE(ui.Click("ResumeButton"));
+
+    // Paid exactly, the first payment earns an achievement, announced after the result.
+    ASSERT_TRUE(PayExactly(Payments().CostInCents()));
+    PressPay();
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    Check("payment result");
+    PressLarge(true);
+    ASSERT_EQ(WaitForLargePopup(),
+              Corvex::Localisation::LocalisationManager::T("Congratulations!"));
+    Check("achievement unlocked");
+    PressLarge(true);
+    driver.AdvanceSeconds(1.0);
+    Keep("calendar");
+
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    ASSERT_TRUE(ui.Click("PauseMainMenuButton"));
+    ASSERT_TRUE(driver.AdvanceUntil([] { return UiDriver::IsActiveInHierarchy("ContinueButton"); },
+                                    FRAMES_PER_SECOND * 20));
+    driver.AdvanceSeconds(1.0);
+    ASSERT_TRUE(ui.Click("NewGameButton"));
+    ASSERT_TRUE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
+    Check("New Game question");
+    ASSERT_TRUE(ui.Click("KeepGameButton"));
+    ASSERT_TRUE(ui.Click("ContinueButton"));
+    driver.AdvanceSeconds(1.0);
+    ASSERT_TRUE(ui.Click("ProgressButton"));
+    ASSERT_TRUE(UiDriver::IsActiveInHierarchy("ProgressView"));
+    Check("progress");
+    ui.PressKey(Engine::Key::Escape);
+    ASSERT_FALSE(UiDriver::IsActiveInHierarchy("ProgressView"));
+
     // The practice room and each of its minigames, then back to the menu.
     ASSERT_TRUE(ui.Click("PracticeButton"));
     ASSERT_TRUE(
@@ -132,21 +103,6 @@ TEST_P(ScreensInEveryLanguage, EveryTextFitsItsBox) {
     ASSERT_TRUE(driver.AdvanceUntil([] { return UiDriver::IsActiveInHierarchy("PlayButton"); },
                                     FRAMES_PER_SECOND * 20));
     driver.AdvanceSeconds(1.0);
-
-    Play();
-    ASSERT_FALSE(WaitForLargePopup().empty());
-    Check("month start");
-    PressLarge(true);
-    ASSERT_FALSE(WaitForLargePopup().empty());
-    Check("event popup on the calendar");
-    StartEventAndWaitForPay();
-    driver.AdvanceSeconds(1.0);
-    Check("payment screen");
-    Keep("payment");
-    PayAtLeast(Payments().CostInCents());
-    PressPay();
-    ASSERT_FALSE(WaitForLargePopup().empty());
-    Check("payment result");
 }
 
 // The practice room's lobby, its three minigame screens and a congratulation, in every
@@ -184,16 +140,7 @@ TEST_P(ScreensInEveryLanguage, ThePracticeRoomsTextsFitTheirBoxes) {
     }
 }
 
-std::string Name(const ::testing::TestParamInfo<ScreensInEveryLanguage::ParamType>& info) {
-    const auto& [language, size] = info.param;
-    return std::string(language.code) + "_" + std::to_string(size.width) + "x" +
-           std::to_string(size.height);
-}
-
-INSTANTIATE_TEST_SUITE_P(Languages, ScreensInEveryLanguage,
-                         ::testing::Combine(::testing::ValuesIn(GAME_LANGUAGES),
-                                            ::testing::Values(Size{1280, 720}, Size{800, 600})),
-                         Name);
+INSTANTIATE_LANGUAGE_SWEEP(ScreensInEveryLanguage);
 
 }  // namespace
 }  // namespace GameTest
