@@ -8,6 +8,7 @@
 #include "localisation/LocalisationManager.h"
 #include "minigames/QuestionnaireManager.h"
 #include "popup/PopupManager.h"
+#include "scenes/Scenes.h"
 
 namespace GameTest {
 namespace {
@@ -138,6 +139,15 @@ TEST_P(ScreensInEveryLanguage, ThePracticeRoomsTextsFitTheirBoxes) {
         ASSERT_TRUE(ui.Click(end));
         driver.AdvanceFrames(2);
     }
+}
+
+// The gallery of notes and coins, opened as its own scene, down to the smallest window.
+TEST_P(ScreensInEveryLanguage, TheGallerysTextsFitTheirBoxes) {
+    ASSERT_TRUE(driver.LoadSceneNow(Launch::GALLERY_SCENE));
+    driver.AdvanceSeconds(1.0);
+    ASSERT_EQ(Corvex::Localisation::LocalisationManager::CurrectLanguageCulture(), Code());
+    Check("gallery");
+    Keep("gallery");
 }
 
 INSTANTIATE_LANGUAGE_SWEEP(ScreensInEveryLanguage);
