@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 #include <string>
+#include <vector>
 
 #include "art/Drawings.h"
 #include "art/SceneryArt.h"
@@ -181,6 +182,35 @@ void Laptop(DrawContext& c) {
     Scenery::Vignette(p, 0.2f);
 }
 
+// A blue coat hanging by its loop from the peg at `peg`: shoulders, sleeves down its sides,
+// an open collar and a row of buttons.
+void Coat(Painter& p, PointF peg) {
+    const PaintColor cloth = PaintColor::Hex(0x3949AB);
+    const float top = peg.y + 22, neck = 11, shoulder = 34, hem = 44, length = 140;
+    const std::vector<PointF> body{{peg.x - neck, top},          {peg.x + neck, top},
+                                   {peg.x + shoulder, top + 18}, {peg.x + hem, top + length},
+                                   {peg.x - hem, top + length},  {peg.x - shoulder, top + 18}};
+    p.DrawLine(peg, {peg.x, top + 4}, 3, cloth.Shade(-0.45f));
+    DrawShadow(p, Shape::Polygon(body), 3, 6, 9, 0.3f);
+    // The sleeves hang behind the body, a shade darker.
+    for (const float side : {-1.0f, 1.0f})
+        p.FillPolygon({{peg.x + side * (shoulder - 4), top + 14},
+                       {peg.x + side * (shoulder + 8), top + 26},
+                       {peg.x + side * (hem + 5), top + length * 0.72f},
+                       {peg.x + side * (hem - 13), top + length * 0.74f}},
+                      cloth.Shade(-0.25f));
+    p.FillPolygon(body, Fill::Linear({0, top}, {0, top + length},
+                                     {{0.0f, cloth.Shade(0.12f)}, {1.0f, cloth.Shade(-0.12f)}}));
+    // The open collar and the lapels.
+    p.FillPolygon({{peg.x - neck, top}, {peg.x + neck, top}, {peg.x, top + 40}}, cloth.Shade(-0.5f));
+    for (const float side : {-1.0f, 1.0f})
+        p.FillPolygon({{peg.x + side * neck, top}, {peg.x + side * 20, top + 6}, {peg.x, top + 44}},
+                      cloth.Shade(0.2f));
+    p.DrawLine({peg.x, top + 44}, {peg.x, top + length}, 1.5f, cloth.Shade(-0.4f));
+    for (int i = 0; i < 3; ++i)
+        p.FillCircle({peg.x + 6, top + 60 + 26 * float(i)}, 3.5f, PaintColor::Hex(0x1A237E));
+}
+
 void Door(DrawContext& c) {
     Painter& p = c.painter;
     const float w = float(p.Width()), h = float(p.Height());
@@ -240,7 +270,8 @@ void Door(DrawContext& c) {
         p.FillCircle({x, h * 0.36f}, 9, MetalFill({x, h * 0.36f}, 9, PaintColor::Hex(0x9E9E9E)));
         p.DrawLine({x, h * 0.36f}, {x + 12, h * 0.4f}, 6, PaintColor::Hex(0x757575));
     }
-    p.FillRoundedRect({w * 0.745f, h * 0.38f, 70, 150}, 20, PaintColor::Hex(0x3949AB));
+    // A coat on the last hook, clear of the pay button and the calculator beside it.
+    Coat(p, {w * 0.88f, h * 0.36f});
     Scenery::Vignette(p, 0.25f);
 }
 

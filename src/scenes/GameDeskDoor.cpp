@@ -41,8 +41,9 @@ PaymentEvents::EventContainer& BuildCard(SceneObject& root, const char* name) {
     band.raycastTarget = false;
     Text& heading = AddText(band.gameObject(), "ScreenTitle", "", 34, Palette::Text,
                             TextAnchor::MiddleCenter, true);
-    Kit::Stretch(heading.rectTransform());
-    // Titles of every language on one line: a long one takes a smaller font.
+    // Inside the band with room at both ends, so that a long title, which takes a smaller
+    // font to stay on one line in every language, never runs edge to edge.
+    Place(heading.rectTransform(), 28.0f, 0.0f, 480.0f - 2 * 28.0f, 64.0f);
     heading.wrap = false;
     heading.gameObject().AddComponent<BestFit>();
     card.screenTitle = &heading;
