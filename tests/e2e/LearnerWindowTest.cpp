@@ -75,6 +75,25 @@ std::string SecondMonthSave(int day, bool billNext) {
     return save.dump();
 }
 
+// The chart of the progress view as reported ("Shown ProgressMonths at ..."): whether the
+// month in slot `slot` of six has a column of bills or extras drawn.
+bool MonthDrawn(const Engine::RgbaImage& picture, const Place& chart, int slot) {
+    const int left = chart.at.x - chart.width / 2, top = chart.at.y - chart.height / 2;
+    const int x = left + chart.width * slot / 6 + chart.width / 6 / 4;
+    // The bars stand on the chart's floor, 300 of the area's 440 units down.
+    const int floor = top + chart.height * 300 / 440;
+    int coloured = 0;
+    for (int y = top; y < floor; ++y) {
+        const auto c = picture.At(x, y);
+        const bool bills =
+            std::abs(c.r - 222) < 30 && std::abs(c.g - 92) < 30 && std::abs(c.b - 72) < 30;
+        const bool extras =
+            std::abs(c.r - 240) < 30 && std::abs(c.g - 176) < 30 && std::abs(c.b - 48) < 30;
+        coloured += bills || extras ? 1 : 0;
+    }
+    return coloured > 10;
+}
+
 class LearnerWindow : public DisplayWindowTest {
 protected:
     LearnerWindow() : DisplayWindowTest("learner_window") {}
@@ -131,6 +150,23 @@ protected:
     }
     // The mouse out of the way, in a corner no button is in, so it changes nothing it hovers.
     void MouseAside() { Xdotool({"mousemove", "--window", window, "3", "716"}); }
+
+    // The progress view opening from line `from` on says it shows both months and draws
+    // their columns, and no third.
+    void ExpectBothMonths(std::size_t from, const std::string& picture) {
+        const std::string both = "Progress shows months 1 (spent " +
+                                 std::to_string(FIRST_MONTH_SPENT) + ") 2 (spent " +
+                                 std::to_string(SECOND_MONTH_SPENT) + ")";
+        ASSERT_TRUE(WaitFor(both, from, 30s)) << "the view does not show both months";
+        const auto chartLine = WaitFor("Shown ProgressMonths at", from, 30s);
+        ASSERT_TRUE(chartLine) << "the chart was never shown";
+        const auto chart = PlaceIn(Lines()[*chartLine]);
+        ASSERT_TRUE(chart);
+        MouseAside();
+        const Engine::RgbaImage& shown = Keep(picture);
+        for (int slot = 0; slot < 3; ++slot)
+            EXPECT_EQ(MonthDrawn(shown, *chart, slot), slot < 2) << "month " << slot + 1;
+    }
 };
 
 // Pixels that differ by more than a little in the rectangle round `centre`.
@@ -289,24 +325,6 @@ TEST_F(LearnerWindow, MainMenuFromThePauseDuringAPaymentGivesTheTrayBackToTheCas
     Close(game);
 }
 
-// The chart of the progress view as reported ("Shown ProgressMonths at ..."): whether the
-// month in slot `slot` of six has a column of bills or extras drawn.
-bool MonthDrawn(const Engine::RgbaImage& picture, const Place& chart, int slot) {
-    const int left = chart.at.x - chart.width / 2, top = chart.at.y - chart.height / 2;
-    const int x = left + chart.width * slot / 6 + chart.width / 6 / 4;
-    // The bars stand on the chart's floor, 300 of the area's 440 units down.
-    const int floor = top + chart.height * 300 / 440;
-    int coloured = 0;
-    for (int y = top; y < floor; ++y) {
-        const auto c = picture.At(x, y);
-        const bool bills = std::abs(c.r - 222) < 30 && std::abs(c.g - 92) < 30 && std::abs(c.b - 72) < 30;
-        const bool extras =
-            std::abs(c.r - 240) < 30 && std::abs(c.g - 176) < 30 && std::abs(c.b - 48) < 30;
-        coloured += bills || extras ? 1 : 0;
-    }
-    return coloured > 10;
-}
-
 TEST_F(LearnerWindow, TheProgressScreenAfterTwoMonthsShowsBoth) {
     // The second month's last free days: Continue walks to its end and closes it. What was
     // left of its salary (187 €) earns the savings achievement, whose popup comes first.
@@ -317,23 +335,13 @@ TEST_F(LearnerWindow, TheProgressScreenAfterTwoMonthsShowsBoth) {
     const auto progressButton = Reported("Popup Well Done Left at", from);
     ASSERT_TRUE(progressButton) << "the month did not end";
     KeepNow("summary", 500ms);
-    const std::string both = "Progress shows months 1 (spent " + std::to_string(FIRST_MONTH_SPENT) +
-                             ") 2 (spent " + std::to_string(SECOND_MONTH_SPENT) + ")";
     const auto history = Saved()["History"]["Months"];
     ASSERT_EQ(history.size(), 2u) << history.dump();
     EXPECT_EQ(history[1].value("AmountSpent", 0), SECOND_MONTH_SPENT);
 
     // From the summary: "My progress", and Back to the summary.
     Click(*progressButton);
-    ASSERT_TRUE(WaitFor(both, from, 30s)) << "the view does not show both months";
-    const auto chartLine = WaitFor("Shown ProgressMonths at", from, 30s);
-    ASSERT_TRUE(chartLine);
-    const auto chart = PlaceIn(Lines()[*chartLine]);
-    ASSERT_TRUE(chart);
-    MouseAside();
-    const Engine::RgbaImage& fromSummary = Keep("progress_summary");
-    for (int slot = 0; slot < 3; ++slot)
-        EXPECT_EQ(MonthDrawn(fromSummary, *chart, slot), slot < 2) << "month " << slot + 1;
+    ASSERT_NO_FATAL_FAILURE(ExpectBothMonths(from, "progress_summary"));
     ClickReported("Shown ProgressBackButton at", from);
     ASSERT_TRUE(Reported("Popup Well Done Left at", from)) << "the summary did not come back";
 
@@ -342,15 +350,7 @@ TEST_F(LearnerWindow, TheProgressScreenAfterTwoMonthsShowsBoth) {
     ClickReported("Shown PauseMainMenuButton at", from);
     ClickReported("Shown ContinueButton at", from);
     ClickReported("Shown ProgressButton at", from);
-    ASSERT_TRUE(WaitFor(both, from, 30s)) << "the menu's view does not show both months";
-    const auto menuChartLine = WaitFor("Shown ProgressMonths at", from, 30s);
-    ASSERT_TRUE(menuChartLine);
-    const auto menuChart = PlaceIn(Lines()[*menuChartLine]);
-    ASSERT_TRUE(menuChart);
-    MouseAside();
-    const Engine::RgbaImage& fromMenu = Keep("progress_menu");
-    for (int slot = 0; slot < 3; ++slot)
-        EXPECT_EQ(MonthDrawn(fromMenu, *menuChart, slot), slot < 2) << "month " << slot + 1;
+    ASSERT_NO_FATAL_FAILURE(ExpectBothMonths(from, "progress_menu"));
     Close(game);
 }
 
