@@ -60,6 +60,7 @@ void CountAmountMinigame::CreateQuestion() {
         if (auto breakdown = money->GenerateRandomBreakdown(amount, false))
             pieces->ShowMoney({Valdrin::General::Position::DROPZONE, *breakdown});
     }
+    OnNewQuestion.Invoke();
 }
 
 void CountAmountMinigame::ShowPerfectMessage() {

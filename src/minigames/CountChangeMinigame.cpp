@@ -76,6 +76,7 @@ void CountChangeMinigame::SetQuestion(const Product& product,
     if (auto pieces = Money::MoneyPieceManager::Instance())
         pieces->ShowMoney({Valdrin::General::Position::DROPZONE, currentPayment});
     CreateChangeQuestion();
+    OnNewQuestion.Invoke();
 }
 
 void CountChangeMinigame::CreateChangeQuestion() {

@@ -31,6 +31,9 @@ public:
 
     // Told when the end button has ended the minigame (the practice room comes back).
     Engine::Event<> OnEnded;
+    // Told when a new question is set: an amount to count, a change to give, a product to pay
+    // for (not when the same one is tried again).
+    Engine::Event<> OnNewQuestion;
 
     bool IsStarting() const { return isStarting; }
     bool IsRunning() const;

@@ -62,6 +62,7 @@ void PayForProductMinigame::StartPaymentMinigame() {
     if (auto* title = titleText.Get())
         title->text = LocalisationManager::T("Pay for this item");
     settled = false;
+    OnNewQuestion.Invoke();
 }
 
 void PayForProductMinigame::ShowProduct(const Product& product) {

@@ -5,6 +5,7 @@
 #include "engine/ui/Selectable.h"
 #include "localisation/LocalisationManager.h"
 #include "localisation/LocalisedText.h"
+#include "minigames/Minigame.h"
 #include "props/ButtonSetup.h"
 #include "props/Calculator.h"
 #include "props/CalculatorDemo.h"
@@ -21,6 +22,7 @@ using namespace Launch::Kit;
 namespace {
 
 constexpr float WIDTH = 440.0f, HEIGHT = 660.0f;
+constexpr int CORNER_SORTING_ORDER = 490;
 constexpr float BAR = 60.0f;
 constexpr float MARGIN = 20.0f;
 constexpr float DISPLAY_TOP = BAR + 16.0f, DISPLAY_HEIGHT = 104.0f;
@@ -75,8 +77,8 @@ void AddKey(SceneObject& holder, const CalculatorKey& key, Calculator& calc) {
     button.colors.highlightedColor = Color(1.08f, 1.08f, 1.08f, 1.0f);
     button.colors.pressedColor = Color(0.8f, 0.8f, 0.8f, 1.0f);
     ButtonSetup& setup = lip.gameObject().AddComponent<ButtonSetup>();
-    setup.buttonText = key.name == "KeyOK" ? Corvex::Localisation::LocalisationManager::T("OK")
-                                           : key.label;
+    setup.buttonText =
+        key.name == "KeyOK" ? Corvex::Localisation::LocalisationManager::T("OK") : key.label;
     setup.keycode = key.keycode;
     setup.otherKeys = key.otherKeys;
     setup.characters = key.characters;
@@ -139,7 +141,8 @@ CalculatorWindow BuildCalculatorWindow(Scene& scene) {
         AddText(lcd.gameObject(), "Output", "0", 64, LCD_INK, TextAnchor::MiddleRight, true);
     Place(output.rectTransform(), 50.0f, 8.0f, WIDTH - 2 * MARGIN - 66.0f, DISPLAY_HEIGHT - 16.0f);
     output.wrap = false;
-    Text& memory = AddText(lcd.gameObject(), "Memory", "", 26, LCD_INK, TextAnchor::UpperLeft, true);
+    Text& memory =
+        AddText(lcd.gameObject(), "Memory", "", 26, LCD_INK, TextAnchor::UpperLeft, true);
     Place(memory.rectTransform(), 12.0f, 8.0f, 40.0f, 36.0f);
 
     RectTransform& holderRect = AddElement(window, "Buttons");
@@ -154,8 +157,8 @@ CalculatorWindow BuildCalculatorWindow(Scene& scene) {
     return {&window, &calc};
 }
 
-CalculatorDemo& AddCalculatorOpener(SceneObject& button, const CalculatorWindow& window,
-                                    Text& note, SceneObject* noteObject) {
+CalculatorDemo& AddCalculatorOpener(SceneObject& button, const CalculatorWindow& window, Text& note,
+                                    SceneObject* noteObject) {
     CalculatorDemo& opener = button.AddComponent<CalculatorDemo>();
     opener.calc = window.calculator;
     opener.numberText = &note;
@@ -179,9 +182,10 @@ CalculatorDemo& AddCalculatorOpener(SceneObject& button, const CalculatorWindow&
     return opener;
 }
 
-CalculatorWindow BuildCalculatorCorner(Scene& scene) {
+CalculatorWindow BuildCalculatorCorner(Scene& scene, const std::vector<Minigame*>& minigames) {
     const CalculatorWindow window = BuildCalculatorWindow(scene);
-    Canvas& canvas = MakeCanvas(scene, "CalculatorCornerCanvas", CALCULATOR_SORTING_ORDER - 10);
+    // Below the popups: what a popup asks is answered first, also with the keyboard pointer.
+    Canvas& canvas = MakeCanvas(scene, "CalculatorCornerCanvas", CORNER_SORTING_ORDER);
     SceneObject& root = canvas.gameObject();
     // In the top band, left of the minigames' end button, with its note beside it.
     Image& prop = AddImage(root, "CornerCalculator", "desk_calculator");
@@ -193,12 +197,24 @@ CalculatorWindow BuildCalculatorCorner(Scene& scene) {
     Image& paper = AddImage(root, "CornerNote", "sticky_note");
     Place(paper.rectTransform(), 1396.0f, 6.0f, 112.0f, 112.0f);
     paper.raycastTarget = false;
-    Text& text = AddText(paper.gameObject(), "Text", "", 30, NOTE_INK, TextAnchor::MiddleCenter,
-                         true);
+    Text& text =
+        AddText(paper.gameObject(), "Text", "", 30, NOTE_INK, TextAnchor::MiddleCenter, true);
     Place(text.rectTransform(), 8.0f, 18.0f, 92.0f, 80.0f);
     text.wrap = false;
     paper.gameObject().SetActive(false);
     AddCalculatorOpener(prop.gameObject(), window, text, &paper.gameObject());
+    Ref<SceneObject> noteRef(paper.gameObject());
+    Ref<Text> textRef(text);
+    const auto wipe = [noteRef, textRef] {
+        if (Text* t = textRef.Get())
+            t->text.clear();
+        if (SceneObject* n = noteRef.Get())
+            n->SetActive(false);
+    };
+    for (Minigame* minigame : minigames) {
+        minigame->OnNewQuestion.AddListener(wipe);
+        minigame->OnEnded.AddListener(wipe);
+    }
     return window;
 }
 

@@ -76,6 +76,10 @@ Engine::SceneObject& BuildPracticeControl(Engine::Scene& scene, GameAssets& asse
 // The calculator window and the props around the places (GameDeskProps.cpp).
 struct DeskProps {
     CalculatorWindow calculator;
+    // The calculator below the menu button and its note.
+    Engine::SceneObject* deskCalculator = nullptr;
+    Engine::SceneObject* deskNote = nullptr;
+    Engine::UI::Text* deskNoteText = nullptr;
     std::vector<Engine::SceneObject*> watched;  // for the layout report
 };
 DeskProps BuildDeskProps(Engine::Scene& scene, Engine::Camera& mainCamera,

@@ -180,6 +180,10 @@ DeskProps BuildDeskProps(Scene& scene, Camera& mainCamera, Canvas& wall, const D
             c->SetActive(false);
     });
 
+    props.deskCalculator = &deskCalculator.gameObject();
+    props.deskNote = deskNote.object;
+    props.deskNoteText = deskNote.text;
+
     BuildTablet(scene, mainCamera);
     BuildSecondHand(scene, mainCamera);
 

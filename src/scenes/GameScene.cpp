@@ -10,6 +10,7 @@
 #include "money/MoneyManagerComponent.h"
 #include "payment_flow/PaymentEventManager.h"
 #include "popup/PopupKit.h"
+#include "scenes/DeskReach.h"
 #include "scenes/GameDesk.h"
 #include "scenes/GameLayoutReport.h"
 #include "scenes/OffstagePanel.h"
@@ -150,6 +151,10 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
+    if (SceneObject* backdrop = popupCanvas.gameObject().Find("PopupBackdrop"))
+        Desk::KeepDeskCalculatorInReach(
+            scene, {props.deskCalculator, props.deskNote, props.deskNoteText}, props.calculator,
+            *backdrop);
     SceneObject& practice = Desk::BuildPracticeControl(scene, assets);
 
     // My progress, from the month summary, over the popups.

@@ -193,7 +193,7 @@ void BuildPracticeRoomScene(Scene& scene, GameAssets& assets,
     flow.SetActive(true);
 
     // A calculator to check an amount or the change with.
-    BuildCalculatorCorner(scene);
+    BuildCalculatorCorner(scene, {&countAmount, &countChange, &pay});
 
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
