@@ -1,5 +1,6 @@
 #include "popup/PopupContainer.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/ui/Graphic.h"
@@ -38,8 +39,10 @@ void PopupContainer::SetupPopup(PopupCreateInfo info) {
             case PopupContentType::TEXT: {
                 SceneObject* obj = PooledItem(*texts, textIndex, textTemplate);
                 if (obj != nullptr) {
-                    if (auto* label = obj->GetComponent<Engine::UI::Text>())
+                    if (auto* label = obj->GetComponent<Engine::UI::Text>()) {
                         label->text = item.Text;
+                        FitItemHeight(*obj, *label);
+                    }
                 }
                 ++textIndex;
                 break;
@@ -68,6 +71,18 @@ void PopupContainer::SetupPopup(PopupCreateInfo info) {
         rightButton->onClick.RemoveAllListeners();
         AddCloseHandler(*rightButton, info);
     }
+}
+
+void PopupContainer::FitItemHeight(SceneObject& item, const Engine::UI::Text& label) {
+    // A text of several lines (the month summary) takes the room it needs in the list, so
+    // that it neither runs into the title above nor into the next item; a short one keeps the
+    // item's own height (its minimum).
+    auto* element = item.GetComponent<Engine::UI::LayoutElement>();
+    const auto* rect = Engine::UI::RectTransform::Of(item);
+    if (element == nullptr || rect == nullptr)
+        return;
+    const float needed = label.PreferredSize(rect->GetRect().width).y;
+    element->preferredHeight = std::max(element->minHeight, needed);
 }
 
 SceneObject* PopupContainer::PooledItem(std::vector<Ref<SceneObject>>& pool, std::size_t index,

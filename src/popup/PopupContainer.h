@@ -59,6 +59,7 @@ protected:
     void OnDisable() override;
 
 private:
+    static void FitItemHeight(Engine::SceneObject& item, const Engine::UI::Text& label);
     Engine::SceneObject* PooledItem(std::vector<Engine::Ref<Engine::SceneObject>>& pool,
                                     std::size_t index,
                                     const Engine::Ref<Engine::SceneObject>& tmpl);

@@ -64,7 +64,9 @@ PopupContainer& MakeContainer(const std::string& name, SceneObject& parent, Vect
     // Templates stay inactive beside the list; copies are made under the list.
     Text& textItem = Label("TextItemTemplate", obj, {w - 80, bodySize * 2.5f}, {}, bodySize,
                            TextAnchor::MiddleCenter);
-    textItem.gameObject().AddComponent<LayoutElement>().preferredHeight = bodySize * 2.5f;
+    LayoutElement& textRoom = textItem.gameObject().AddComponent<LayoutElement>();
+    textRoom.minHeight = bodySize * 2.5f;  // a longer text makes its item taller
+    textRoom.preferredHeight = bodySize * 2.5f;
     textItem.gameObject().SetActive(false);
     container.textTemplate = textItem.gameObject();
 

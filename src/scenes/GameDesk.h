@@ -44,6 +44,11 @@ inline constexpr float VIEW_DISTANCE = 5.4f / 0.57735027f;
 Engine::UI::Canvas& MakePlaceCanvas(Engine::Scene& scene, const char* name, Engine::Camera& camera,
                                     Engine::Vector3 centre, const char* backdrop);
 
+// The room around a place, beyond its canvas: its backdrop's edges stretched outwards, in an
+// inactive child "Surround" that PlaceView shows while the camera rests at the place. Drawn
+// only then, so that the places' pictures in the room keep their size.
+void AddSurround(Engine::SceneObject& canvas, const char* backdrop);
+
 // A controller sliding one element between its place and `offset` away from it.
 PanelController& SlidingPanel(Engine::SceneObject& element, Engine::Vector2 offset);
 

@@ -52,7 +52,8 @@ Canvas& PropCanvas(Scene& scene, const char* name, Camera& camera, Vector3 at, V
     Canvas& canvas = rect.gameObject().AddComponent<Canvas>();
     canvas.renderMode = RenderMode::WorldSpace;
     canvas.worldCamera = &camera;
-    canvas.sortingOrder = 1;
+    // Over the place at rest (PlaceView::RESTING_SORTING_ORDER).
+    canvas.sortingOrder = 2;
     rect.SetSizeDelta(size);
     (void)scene;
     return canvas;

@@ -1,6 +1,7 @@
 #include "scenes/GameScene.h"
 
 #include <string>
+#include <tuple>
 
 #include "cash/CashHelp.h"
 #include "cash/MoneyDropZone.h"
@@ -44,13 +45,15 @@ Canvas& MakePlaceCanvas(Scene& scene, const char* name, Camera& camera, Vector3 
     canvas.planeDistance = VIEW_DISTANCE;
     canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
     canvas.referenceResolution = Kit::REFERENCE_RESOLUTION;
-    canvas.matchWidthOrHeight = 0.5f;
+    // At rest the place is seen whole in any window, centred, with the room around it.
+    canvas.keepReferenceSize = true;
     rect.SetSizeDelta(Kit::REFERENCE_RESOLUTION);
     object.transform().localPosition = centre;
     object.transform().localScale = {CANVAS_SCALE, CANVAS_SCALE, CANVAS_SCALE};
     Image& picture = Kit::AddImage(object, "Backdrop", backdrop);
     Kit::Stretch(picture.rectTransform());
     picture.raycastTarget = false;
+    AddSurround(object, backdrop);
     return canvas;
 }
 
@@ -135,12 +138,13 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     transitions.panelManager = &panels;
     transitions.cameraMovementManager = &moves;
     auto& view = flow.AddComponent<PlaceView>();
-    view.moves = &moves;
     view.camera = &camera;
     view.viewDistance = Desk::VIEW_DISTANCE;
-    view.places = {{&wall, &calendarPlace, Desk::CALENDAR_CENTRE, Desk::CANVAS_SCALE},
-                   {&desk, &laptopPlace, Desk::LAPTOP_CENTRE, Desk::CANVAS_SCALE},
-                   {&hall, &doorPlace, Desk::DOOR_CENTRE, Desk::CANVAS_SCALE}};
+    for (auto [canvas, stand, centre] : {std::tuple{&wall, &calendarPlace, Desk::CALENDAR_CENTRE},
+                                         std::tuple{&desk, &laptopPlace, Desk::LAPTOP_CENTRE},
+                                         std::tuple{&hall, &doorPlace, Desk::DOOR_CENTRE}})
+        view.places.push_back(
+            {canvas, stand, centre, Desk::CANVAS_SCALE, canvas->gameObject().Find("Surround")});
     flow.SetActive(true);
     // The camera starts at the calendar; the other places' backdrops are ready before it first
     // travels there, so that no frame of the travel waits for a backdrop to be painted.

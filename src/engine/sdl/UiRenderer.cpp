@@ -302,6 +302,12 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         fy1 = (d.YMax() - r.YMin()) / r.height;
     }
     float u0 = 0, v0 = 0, u1 = 1, v1 = 1;  // v from the top of the picture
+    if (image.type == UI::ImageType::Simple) {
+        u0 = image.uvRect.XMin();
+        u1 = image.uvRect.XMax();
+        v0 = 1.0f - image.uvRect.YMax();
+        v1 = 1.0f - image.uvRect.YMin();
+    }
     const SDL_Color color = ToSdl(item.color);
     auto vertex = [&](float fx, float fy, float u, float v, SDL_Vertex& out) {
         SDL_FPoint p;

@@ -115,7 +115,7 @@ float Canvas::ScreenScaleFactor() const {
     float h = static_cast<float>(Screen::Height());
     if (w <= 0.0f || h <= 0.0f || referenceResolution.x <= 0.0f || referenceResolution.y <= 0.0f)
         return scaleFactor_;
-    if (expandToFit)
+    if (expandToFit || keepReferenceSize)
         return std::min(w / referenceResolution.x, h / referenceResolution.y);
     float match = Mathf::Clamp01(matchWidthOrHeight);
     ScreenFactorMemo& memo = screenFactor_;
@@ -160,7 +160,9 @@ bool Canvas::PlaceRoot(RectTransform& root) const {
     float w = static_cast<float>(Screen::Width());
     float h = static_cast<float>(Screen::Height());
     float factor = ScreenScaleFactor();
-    Vector2 size{w / factor, h / factor};
+    Vector2 size = keepReferenceSize && scaleMode == ScaleMode::ScaleWithScreenSize
+                       ? referenceResolution
+                       : Vector2{w / factor, h / factor};
     bool changed = root.sizeDelta_ != size || root.pivot_ != Vector2{0.5f, 0.5f} ||
                    root.anchorMin_ != Vector2{} || root.anchorMax_ != Vector2{};
     RectTransform::Changed(changed);

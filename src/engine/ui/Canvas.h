@@ -46,6 +46,10 @@ public:
     // on screen (the smaller of the width and height ratios), instead of the blend above, so
     // that a window of other proportions shows more around the layout, never less of it.
     bool expandToFit = false;
+    // The root keeps the reference size in screen modes: a stage of fixed proportions, fitted
+    // whole into the screen and centred (the factor of expandToFit), instead of a rectangle of
+    // the screen's proportions. What lies around the stage is the scene's to fill.
+    bool keepReferenceSize = false;
 
     Canvas() = default;
     Canvas(const Canvas& other);

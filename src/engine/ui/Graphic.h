@@ -62,6 +62,9 @@ public:
     FillMethod fillMethod = FillMethod::Horizontal;
     float fillAmount = 1.0f;  // Filled images only, 0..1
     int fillOrigin = 0;       // Horizontal: 0 left, 1 right; Vertical: 0 bottom, 1 top
+    // Simple images: the part of the picture shown, in fractions of its width and height
+    // from its lower left corner (an edge strip stretched over a wide rectangle, say).
+    Rect uvRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     Image() = default;
     Image(const Image& other) = default;

@@ -163,6 +163,23 @@ TEST_F(UiRendererTest, AHorizontalFillShowsItsShare) {
     EXPECT_EQ(At(p, -10, 0), BLACK);
 }
 
+// A part of a picture stretched over the whole element: the left, red half of a picture red
+// on the left and blue on the right; then its lower right corner, blue.
+TEST_F(UiRendererTest, AUvRectShowsThatPartOfThePicture) {
+    RgbaImage halves = Solid(64, 32, {0, 0, 255, 255});
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 32; ++x) halves.Set(x, y, {255, 0, 0, 255});
+    pictures["halves"] = std::make_unique<RgbaImage>(std::move(halves));
+    Canvas& canvas = Overlay();
+    Image& image = AddImage(canvas.gameObject(), {0, 0}, {100, 40}, Color::White(), "halves");
+    image.uvRect = {0.0f, 0.0f, 0.4f, 1.0f};
+    RgbaImage p = Draw();
+    for (const float x : {-45.0f, 0.0f, 45.0f}) EXPECT_EQ(At(p, x, 0), RED) << x;
+    image.uvRect = {0.9f, 0.0f, 0.1f, 0.1f};
+    p = Draw();
+    for (const float x : {-45.0f, 0.0f, 45.0f}) EXPECT_EQ(At(p, x, 0), BLUE) << x;
+}
+
 // Scaled pictures are kept scaled once their size holds for two frames; the kept copy must
 // give exactly the pixels of drawing the picture scaled, wherever it lies (partly off the
 // picture, tinted, faded, cut by a fill), and must not outlive the textures it came from.

@@ -205,6 +205,38 @@ TEST_F(RectTransformTest, OverlayCanvasCoversTheScreenAtItsScaleFactor) {
     EXPECT_EQ(canvas.rectTransform().GetRect().Size(), Vector2(kWidth, kHeight));
 }
 
+// A stage of fixed proportions: whatever the window, the root keeps the reference size and is
+// fitted whole into the window, centred; on a camera canvas it lands on the same pixels.
+TEST_F(RectTransformTest, AReferenceSizedRootIsFittedWholeAndCentred) {
+    canvas.scaleMode = ScaleMode::ScaleWithScreenSize;
+    canvas.referenceResolution = {1920, 1080};
+    canvas.keepReferenceSize = true;
+    SceneObject& camObject = CreateObject("Camera");
+    camObject.transform().SetPosition({0, 0, -10});
+    Camera& camera = camObject.AddComponent<Camera>();
+    struct Case {
+        int width, height;
+        Rect onScreen;  // the root's screen rectangle
+    };
+    for (const Case& c : {Case{800, 600, {0, 75, 800, 450}}, Case{2560, 1080, {320, 0, 1920, 1080}},
+                          Case{3840, 2160, {0, 0, 3840, 2160}}}) {
+        Engine::Screen::SetSize(c.width, c.height);
+        for (const bool onCamera : {false, true}) {
+            canvas.renderMode =
+                onCamera ? RenderMode::ScreenSpaceCamera : RenderMode::ScreenSpaceOverlay;
+            canvas.worldCamera = onCamera ? &camera : nullptr;
+            const Rect r = RectTransformUtility::ScreenRect(canvas.rectTransform(),
+                                                            onCamera ? &camera : nullptr);
+            EXPECT_EQ(canvas.rectTransform().GetRect().Size(), Vector2(1920, 1080));
+            EXPECT_NEAR(r.x, c.onScreen.x, 0.05f) << c.width << "x" << c.height;
+            EXPECT_NEAR(r.y, c.onScreen.y, 0.05f) << c.width << "x" << c.height;
+            EXPECT_NEAR(r.width, c.onScreen.width, 0.05f) << c.width << "x" << c.height;
+            EXPECT_NEAR(r.height, c.onScreen.height, 0.05f) << c.width << "x" << c.height;
+        }
+    }
+    Engine::Screen::SetSize(kWidth, kHeight);
+}
+
 TEST_F(RectTransformTest, ScreenPointConversionsOnOverlayAndCameraCanvases) {
     RectTransform& rt = CreateUIObject("R", &panel.gameObject());
     rt.SetSizeDelta({100, 100});

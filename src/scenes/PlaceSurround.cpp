@@ -1,0 +1,53 @@
+// The room around a place at rest, for a window of other proportions than the place: the
+// backdrop's edges drawn on outwards, so the wall and the floor go on and nothing else does.
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "scenes/GameDesk.h"
+#include "scenes/SceneKit.h"
+
+namespace Launch::Desk {
+
+using namespace Engine;
+using namespace Engine::UI;
+
+namespace {
+
+// How far the room reaches beyond a place: a window from 1:1 to 8:3 sees no end of it.
+constexpr float SURROUND_X = 480.0f;
+constexpr float SURROUND_Y = 420.0f;
+// The strip of the backdrop's edge that is stretched outwards, in fractions of the picture.
+constexpr float EDGE = 0.002f;
+
+}  // namespace
+
+void AddSurround(SceneObject& canvas, const char* backdrop) {
+    RectTransform& surround = Kit::AddElement(canvas, "Surround");
+    Kit::Stretch(surround);
+    surround.gameObject().SetAsFirstSibling();
+    const float W = Kit::REFERENCE_RESOLUTION.x, H = Kit::REFERENCE_RESOLUTION.y;
+    const float X = SURROUND_X, Y = SURROUND_Y, E = EDGE, F = 1.0f - EDGE;
+    struct Piece {
+        const char* name;
+        float x, y, w, h;  // reference units from the place's top left
+        Rect uv;           // from the picture's lower left
+    };
+    const Piece pieces[] = {
+        {"Left", -X, 0.0f, X, H, {0.0f, 0.0f, E, 1.0f}},
+        {"Right", W, 0.0f, X, H, {F, 0.0f, E, 1.0f}},
+        {"Top", 0.0f, -Y, W, Y, {0.0f, F, 1.0f, E}},
+        {"Bottom", 0.0f, H, W, Y, {0.0f, 0.0f, 1.0f, E}},
+        {"TopLeft", -X, -Y, X, Y, {0.0f, F, E, E}},
+        {"TopRight", W, -Y, X, Y, {F, F, E, E}},
+        {"BottomLeft", -X, H, X, Y, {0.0f, 0.0f, E, E}},
+        {"BottomRight", W, H, X, Y, {F, 0.0f, E, E}},
+    };
+    for (const Piece& piece : pieces) {
+        Image& image = Kit::AddImage(surround.gameObject(), piece.name, backdrop);
+        Kit::Place(image.rectTransform(), piece.x, piece.y, piece.w, piece.h);
+        image.uvRect = piece.uv;
+        image.raycastTarget = false;
+    }
+    surround.gameObject().SetActive(false);
+}
+
+}  // namespace Launch::Desk
