@@ -15,8 +15,8 @@
 
 namespace Engine {
 
-CameraPictures::CameraPictures(SDL_Renderer* renderer, SpriteSource sprites)
-    : renderer_(renderer), sprites_(std::move(sprites)) {}
+CameraPictures::CameraPictures(SDL_Renderer* renderer, SpriteTextures& sprites)
+    : renderer_(renderer), sprites_(sprites) {}
 
 CameraPictures::~CameraPictures() {
     for (auto& [id, picture] : pictures_) DestroyTextures(picture, nullptr);

@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of cameras that render into a RenderTexture, for one UiRenderer.
 //
-// A picture is drawn by a UiRenderer of its own that sees the room's canvases (no overlays)
+// A picture is drawn by a UiRenderer of its own (sharing the sprite textures of the renderer
+// showing it, so the room's pictures exist once) that sees the room's canvases (no overlays)
 // through the picture's camera, into a work texture of the size the picture is shown at,
 // where only what changed is drawn again, as on the screen. It is drawn only when something
 // shows it (an Image whose sprite is the picture's id is prepared) and only when what the
@@ -38,7 +39,8 @@ class CameraPictures {
 public:
     static constexpr std::int64_t PICTURE_KEEP_FRAMES = 60;
 
-    CameraPictures(SDL_Renderer* renderer, SpriteSource sprites);
+    // The pictures are drawn with the sprite textures of the renderer showing them.
+    CameraPictures(SDL_Renderer* renderer, SpriteTextures& sprites);
     ~CameraPictures();
     CameraPictures(const CameraPictures&) = delete;
     CameraPictures& operator=(const CameraPictures&) = delete;
@@ -101,7 +103,7 @@ private:
     static void DestroyTextures(Picture& picture, std::vector<SDL_Texture*>* retired);
 
     SDL_Renderer* renderer_;
-    SpriteSource sprites_;
+    SpriteTextures& sprites_;
     bool budgeted_ = false;
     std::int64_t frame_ = 0;
     std::vector<SDL_Texture*> redrawn_;

@@ -63,11 +63,19 @@ SDL_Texture* UploadTexture(SDL_Renderer* renderer, const RgbaImage& image) {
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, SpriteSource source)
     : renderer_(renderer), source_(std::move(source)) {}
 
+SpriteTextures::SpriteTextures(SpriteTextures& shared)
+    : shared_(&shared), renderer_(shared.renderer_) {}
+
 SpriteTextures::~SpriteTextures() {
-    Clear();
+    if (shared_ == nullptr)
+        Clear();
 }
 
 void SpriteTextures::Clear() {
+    if (shared_ != nullptr) {
+        shared_->Clear();
+        return;
+    }
     ++generation_;
     for (auto& [id, e] : entries_) {
         for (SDL_Texture* t : e.levels) {
@@ -79,6 +87,8 @@ void SpriteTextures::Clear() {
 }
 
 size_t SpriteTextures::TextureCount() const {
+    if (shared_ != nullptr)
+        return shared_->TextureCount();
     size_t n = 0;
     for (const auto& [id, e] : entries_)
         n += size_t(std::count_if(e.levels.begin(), e.levels.end(), [](auto* t) { return t; }));
@@ -86,6 +96,8 @@ size_t SpriteTextures::TextureCount() const {
 }
 
 void SpriteTextures::BeginFrame(bool zeroBudget) {
+    if (shared_ != nullptr)
+        return;
     if (asked_ && releaseSource_) {
         asked_ = false;
         releaseSource_();
@@ -147,6 +159,8 @@ SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level)
 
 SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
                                           float pixelHeight) {
+    if (shared_ != nullptr)
+        return shared_->Get(id, pixelWidth, pixelHeight);
     Entry* e = Prepare(id, budgeted_);
     if (e == nullptr)
         return {};
@@ -160,6 +174,8 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
 }
 
 SpriteTextures::Found SpriteTextures::NativeSize(std::string_view id) {
+    if (shared_ != nullptr)
+        return shared_->NativeSize(id);
     Entry* e = Prepare(id, false);
     if (e == nullptr || !e->known)
         return {};

@@ -32,27 +32,36 @@ public:
     static constexpr std::chrono::milliseconds PREPARE_BUDGET{10};
 
     SpriteTextures(SDL_Renderer* renderer, SpriteSource source);
+    // Another renderer's textures, seen through this one (a camera picture drawn with the
+    // same SDL renderer): every picture exists once, whichever renderer shows it. The frame
+    // and its budget are the owner's, so BeginFrame and SetBudgeted do nothing here.
+    explicit SpriteTextures(SpriteTextures& shared);
     ~SpriteTextures();
     SpriteTextures(const SpriteTextures&) = delete;
     SpriteTextures& operator=(const SpriteTextures&) = delete;
 
     // With a budget, pictures not yet prepared may be left for a later frame.
-    void SetBudgeted(bool budgeted) { budgeted_ = budgeted; }
+    void SetBudgeted(bool budgeted) {
+        if (shared_ == nullptr)
+            budgeted_ = budgeted;
+    }
     // Starts a frame: resets the preparation budget and the "left out" flag. With
     // `zeroBudget` (a window's very first frame, which should show at once) no new picture is
     // prepared in a budgeted frame.
     void BeginFrame(bool zeroBudget = false);
     // True when some picture was left out in this frame.
-    bool LeftSomethingOut() const { return leftOut_; }
+    bool LeftSomethingOut() const { return shared_ ? shared_->leftOut_ : leftOut_; }
     // True when pictures were asked of the source since the last ClearAskedFlag(): a source
     // holding its pictures may then want to let them go once things are quiet.
-    bool AskedSource() const { return asked_; }
-    void ClearAskedFlag() { asked_ = false; }
+    bool AskedSource() const { return shared_ ? shared_->asked_ : asked_; }
+    void ClearAskedFlag() { (shared_ ? shared_->asked_ : asked_) = false; }
     // Called at the start of a frame after one in which pictures were asked of the source
     // (the asked flag is cleared then). A source that can draw its pictures again frees them
     // there: a screen of new pictures, painted a few per frame, then never holds more than
     // one frame's worth of full-size pictures beside the textures made from them.
-    void SetReleaseSource(std::function<void()> release) { releaseSource_ = std::move(release); }
+    void SetReleaseSource(std::function<void()> release) {
+        (shared_ ? shared_->releaseSource_ : releaseSource_) = std::move(release);
+    }
 
     struct Found {
         SDL_Texture* texture = nullptr;
@@ -69,7 +78,7 @@ public:
     void Clear();
     // Changes whenever textures handed out may have been destroyed, so that whoever keeps
     // something made from them knows to let it go.
-    std::uint64_t Generation() const { return generation_; }
+    std::uint64_t Generation() const { return shared_ ? shared_->generation_ : generation_; }
     size_t TextureCount() const;
 
 private:
@@ -83,6 +92,7 @@ private:
     SDL_Texture* Level(std::string_view id, Entry& entry, int level);
     SDL_Texture* MakeLevel(const RgbaImage& source, Entry& entry, int level);
 
+    SpriteTextures* shared_ = nullptr;  // the owner, when this is a view of its textures
     SDL_Renderer* renderer_;
     SpriteSource source_;
     std::function<void()> releaseSource_;

@@ -113,7 +113,16 @@ struct UiRenderer::Projection {
 };
 
 UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
-    : renderer_(renderer), sprites_(renderer, sprites), scaled_(renderer) {
+    : renderer_(renderer), sprites_(renderer, std::move(sprites)), scaled_(renderer) {
+    Init();
+}
+
+UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteTextures& sharedSprites)
+    : renderer_(renderer), sprites_(sharedSprites), scaled_(renderer) {
+    Init();
+}
+
+void UiRenderer::Init() {
     // Canvas textures hold premultiplied colour (that is what blending into a cleared target
     // leaves); laying them into the picture needs the matching blend where the renderer has it.
     premultiplied_ = SDL_ComposeCustomBlendMode(
@@ -125,7 +134,7 @@ UiRenderer::UiRenderer(SDL_Renderer* renderer, SpriteSource sprites)
     // A software renderer draws into one surface that keeps its pixels between frames.
     partial_ = software;
     spriteGeneration_ = sprites_.Generation();
-    pictures_ = std::make_unique<CameraPictures>(renderer_, sprites);
+    pictures_ = std::make_unique<CameraPictures>(renderer_, sprites_);
 }
 
 void UiRenderer::SetBudgeted(bool budgeted) {

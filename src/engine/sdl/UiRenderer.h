@@ -52,6 +52,9 @@ public:
     static constexpr int WORLD_GRID = 8;  // cells per side of a projected world canvas
 
     UiRenderer(SDL_Renderer* renderer, SpriteSource sprites);
+    // A renderer drawing with another's sprite textures (same SDL renderer): a camera's
+    // picture of the room holds no second copy of the room's pictures.
+    UiRenderer(SDL_Renderer* renderer, SpriteTextures& sharedSprites);
     ~UiRenderer();
     UiRenderer(const UiRenderer&) = delete;
     UiRenderer& operator=(const UiRenderer&) = delete;
@@ -180,6 +183,7 @@ private:
     // Where a canvas's world points land in the current target's pixels.
     struct Projection;
 
+    void Init();
     void PrepareItem(const UI::DrawItem& item, const Projection& projection);
     void PrepareImage(const UI::Image& image, const UI::DrawItem& item,
                       const Projection& projection);
