@@ -2,6 +2,10 @@
 // registers the scenes and hands the frame loop to the SDL platform, in a window or headless.
 #include <unistd.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
@@ -66,6 +70,14 @@ std::string DataFolderProblem() {
 }  // namespace
 
 int main(int argc, char** argv) {
+#if defined(__GLIBC__)
+    // Pictures are blocks of one to eight megabytes that come and go with the screens. Left to
+    // itself the C library raises its mapping threshold after the first such block is freed
+    // and serves the next ones from the heap, where a freed picture between live blocks is
+    // never handed back. A fixed threshold keeps every large block a mapping of its own,
+    // returned to the system the moment it is freed.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
     // A file-size limit (ulimit -f) would otherwise end the game in the middle of a write;
     // ignored, the write fails like any other (the old file is kept, one line says so).
     std::signal(SIGXFSZ, SIG_IGN);

@@ -19,8 +19,9 @@ public:
     static void SetSleepTimeout(int value);
 
     // Pictures (sprite ids) a scene will show soon, out of view now (a place the camera will
-    // travel to): a window prepares them in quiet moments, so that the frame first showing
-    // them need not paint them. TakePrefetch hands the requests over once.
+    // travel to): a window has its picture source prepare them in quiet moments, so that the
+    // frame first showing them need not wait for them to be painted. TakePrefetch hands the
+    // requests over once.
     static void Prefetch(std::vector<std::string> ids);
     static std::vector<std::string> TakePrefetch();
 

@@ -187,6 +187,13 @@ void CameraPictures::Draw() {
     SDL_SetRenderTarget(renderer_, nullptr);
 }
 
+void CameraPictures::Retire(const std::vector<SDL_Texture*>& textures) {
+    for (auto& [id, p] : pictures_) {
+        if (p.renderer)
+            p.renderer->RetireAll(textures);
+    }
+}
+
 void CameraPictures::EvictUnused(std::vector<SDL_Texture*>& retired) {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         if (frame_ - it->second.lastUsed > PICTURE_KEEP_FRAMES) {

@@ -67,6 +67,8 @@ public:
     // Lets go of pictures not shown for a while; their textures are added to `retired`
     // before they are destroyed.
     void EvictUnused(std::vector<SDL_Texture*>& retired);
+    // Sprite textures the showing renderer destroyed: the pictures' renderers drew with them.
+    void Retire(const std::vector<SDL_Texture*>& textures);
 
     // A picture held back by its refresh rate while the world went on: the frame loop must
     // run another frame for it.

@@ -339,6 +339,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         // Pictures to prepare in quiet moments: the platform's, then what scenes ask for.
         std::vector<std::string> toPrefetch = options.prefetch;
         size_t prefetch = 0;
+        bool sourcePrefetched = false;  // the source holds pictures asked for ahead
         SDL_StopTextInput();
         bool textInputOn = false;
         double lastTick = Now();
@@ -418,11 +419,17 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 // the pictures it drew (the renderer keeps its own copies).
                 for (std::string& id : Screen::TakePrefetch()) toPrefetch.push_back(std::move(id));
                 if (prefetch < toPrefetch.size()) {
+                    // Only the source prepares it: the slow part is painting, and a source
+                    // keeps what it painted cheaply (packed), while a texture made now would
+                    // sit unused until its place comes into view.
                     const std::string id = toPrefetch[prefetch++];
-                    const SpriteTextures::Found size = ui.Sprites().NativeSize(id);
-                    ui.Sprites().Get(id, float(size.width), float(size.height));
-                } else if (ui.Sprites().AskedSource() && options.releasePictures) {
+                    if (options.sprites)
+                        options.sprites(id);
+                    sourcePrefetched = true;
+                } else if ((ui.Sprites().AskedSource() || sourcePrefetched) &&
+                           options.releasePictures) {
                     ui.Sprites().ClearAskedFlag();
+                    sourcePrefetched = false;
                     options.releasePictures();
                 }
                 quietWorkLeft = prefetch < toPrefetch.size();

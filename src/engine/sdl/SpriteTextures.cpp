@@ -86,6 +86,20 @@ void SpriteTextures::Clear() {
     }
 }
 
+void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::vector<SDL_Texture*>& retired) {
+    if (shared_ != nullptr)
+        return;  // the owner decides, for every renderer using its textures
+    for (auto& [id, e] : entries_) {
+        for (size_t k = 0; k < e.levels.size(); ++k) {
+            if (e.levels[k] != nullptr && frame_ - e.used[k] > keepFrames) {
+                retired.push_back(e.levels[k]);
+                SDL_DestroyTexture(e.levels[k]);
+                e.levels[k] = nullptr;
+            }
+        }
+    }
+}
+
 size_t SpriteTextures::TextureCount() const {
     if (shared_ != nullptr)
         return shared_->TextureCount();
@@ -102,6 +116,7 @@ void SpriteTextures::BeginFrame(bool zeroBudget) {
         asked_ = false;
         releaseSource_();
     }
+    ++frame_;
     zeroBudget_ = zeroBudget;
     leftOut_ = false;
     preparedThisFrame_ = false;
@@ -131,6 +146,7 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
         int levels = 1;
         for (int w = entry.width, h = entry.height; w > 8 && h > 8; w /= 2, h /= 2) ++levels;
         entry.levels.assign(size_t(levels), nullptr);
+        entry.used.assign(size_t(levels), 0);
     }
     return &entries_.emplace(std::string(id), std::move(entry)).first->second;
 }
@@ -148,6 +164,7 @@ SDL_Texture* SpriteTextures::MakeLevel(const RgbaImage& source, Entry& entry, in
 
 SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level) {
     level = std::clamp(level, 0, int(entry.levels.size()) - 1);
+    entry.used[size_t(level)] = frame_;
     if (entry.levels[size_t(level)] != nullptr)
         return entry.levels[size_t(level)];
     asked_ = true;

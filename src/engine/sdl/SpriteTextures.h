@@ -76,6 +76,10 @@ public:
 
     // Drops every texture (after the renderer lost them, or to free memory).
     void Clear();
+    // Lets go of the textures not handed out in the last `keepFrames` frames (0: not in this
+    // frame), appending each to `retired` before it is destroyed, so that whoever drew with it
+    // knows. The picture is made again from the source when it is asked for again.
+    void EvictUnused(std::int64_t keepFrames, std::vector<SDL_Texture*>& retired);
     // Changes whenever textures handed out may have been destroyed, so that whoever keeps
     // something made from them knows to let it go.
     std::uint64_t Generation() const { return shared_ ? shared_->generation_ : generation_; }
@@ -87,6 +91,7 @@ private:
         int width = 0, height = 0;
         // levels[k] is the picture halved k times; null until first needed.
         std::vector<SDL_Texture*> levels;
+        std::vector<std::int64_t> used;  // the frame each level was last handed out in
     };
     Entry* Prepare(std::string_view id, bool budgeted);
     SDL_Texture* Level(std::string_view id, Entry& entry, int level);
@@ -103,6 +108,7 @@ private:
     bool asked_ = false;
     bool zeroBudget_ = false;
     std::uint64_t generation_ = 0;
+    std::int64_t frame_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
 };
 

@@ -29,8 +29,6 @@ namespace {
 
 constexpr int WORLD_GRID = UiRenderer::WORLD_GRID;
 constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
-constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
-constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
 
 SDL_Color ToSdl(const Color& c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
@@ -239,27 +237,6 @@ bool UiRenderer::Prepare() {
     }
     return !drawnOnce_ || !freshTargets_.empty() || !changedTextures_.empty() ||
            !(current_ == drawn_);
-}
-
-void UiRenderer::Retire(SDL_Texture* texture) {
-    for (auto& [id, target] : worldTargets_) {
-        if (!target.paintedValid)
-            continue;
-        for (const Command& c : target.painted.commands) {
-            if (c.texture == texture) {
-                target.paintedValid = false;
-                break;
-            }
-        }
-    }
-    if (!drawnOnce_)
-        return;
-    for (const Command& c : drawn_.commands) {
-        if (c.texture == texture) {
-            drawnOnce_ = false;
-            return;
-        }
-    }
 }
 
 void UiRenderer::PrepareItem(const DrawItem& item, const Projection& projection) {
@@ -583,40 +560,6 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     for (const DrawItem* item : items) PrepareItem(*item, plane);
     current_.Push(Command::Kind::EndTarget, target.texture, grid.data(), grid.size(),
                   indices.data(), indices.size());
-}
-
-void UiRenderer::ReleaseUnused() {
-    EvictUnused(true);
-}
-
-void UiRenderer::EvictUnused(bool allUnused) {
-    const std::int64_t textKeep = allUnused ? 0 : TEXT_KEEP_FRAMES;
-    for (auto it = texts_.begin(); it != texts_.end();) {
-        if (frame_ - it->second.lastUsed > textKeep) {
-            if (it->second.texture) {
-                Retire(it->second.texture);
-                scaled_.DropOf(it->second.texture);
-                SDL_DestroyTexture(it->second.texture);
-            }
-            it = texts_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    scaled_.EvictUnused(frame_, allUnused);
-    // A canvas picture costs a whole screen of pixels and is painted again in a few
-    // milliseconds: it goes a couple of frames after its canvas left the view.
-    for (auto it = worldTargets_.begin(); it != worldTargets_.end();) {
-        if (frame_ - it->second.lastUsed > (allUnused ? 0 : WORLD_TARGET_KEEP_FRAMES)) {
-            if (it->second.texture) {
-                Retire(it->second.texture);
-                SDL_DestroyTexture(it->second.texture);
-            }
-            it = worldTargets_.erase(it);
-        } else {
-            ++it;
-        }
-    }
 }
 
 }  // namespace Engine

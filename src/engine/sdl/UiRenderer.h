@@ -107,6 +107,9 @@ public:
     // pixels under the same handle: what shows it is drawn again in the next frame, and a
     // world canvas holding it is painted again.
     void TextureChanged(SDL_Texture* texture);
+    // Textures just destroyed by their owner (the sprite textures this renderer shares): what
+    // was drawn or made from them is not trusted again, here and in the camera pictures.
+    void RetireAll(const std::vector<SDL_Texture*>& textures);
     // World canvases painted in the last Draw (for tests and benchmarks).
     int CanvasesPainted() const { return canvasesPainted_; }
 

@@ -308,4 +308,51 @@ TEST_F(PartialRedrawTest, AtRestWhatThePictureDoesNotShowIsLetGo) {
     EXPECT_EQ(ui.CanvasesPainted(), 1);
 }
 
+TEST_F(PartialRedrawTest, ASpritePictureNotDrawnForSomeSecondsIsLetGoAndComesBackRight) {
+    int asked = 0;
+    source = [this, &asked](std::string_view id) {
+        ++asked;
+        auto it = pictures.find(std::string(id));
+        return it == pictures.end() ? nullptr : it->second.get();
+    };
+    UiRenderer counted{partTarget.Renderer(), source};
+    Build();
+    driver.AdvanceFrame();
+    counted.Prepare();
+    counted.Draw();
+    ASSERT_GT(counted.Sprites().TextureCount(), 0u);
+    const int askedAtFirst = asked;
+
+    // Every piece showing the ramp hidden, the world canvas out of view.
+    std::vector<SceneObject*> hidden;
+    for (RectTransform* piece : pieces) {
+        Image* image = piece->gameObject().GetComponent<Image>();
+        if (image != nullptr && image->sprite == "ramp") {
+            piece->gameObject().SetActive(false);
+            hidden.push_back(&piece->gameObject());
+        }
+    }
+    Transform& t = camera->gameObject().transform();
+    t.localPosition = {t.localPosition.x + 50.0f, t.localPosition.y, t.localPosition.z};
+    for (int frame = 0; frame < 3 * 60 + 1; ++frame) {
+        driver.AdvanceFrame();
+        counted.Prepare();
+        counted.Draw();
+    }
+    EXPECT_EQ(counted.Sprites().TextureCount(), 0u);
+
+    // Back: made again from the source, and the picture is what a fresh renderer draws.
+    for (SceneObject* piece : hidden) piece->SetActive(true);
+    t.localPosition = {t.localPosition.x - 50.0f, t.localPosition.y, t.localPosition.z};
+    driver.AdvanceFrame();
+    counted.Prepare();
+    counted.Draw();
+    EXPECT_GT(asked, askedAtFirst);
+    UiRenderer fresh{wholeTarget.Renderer(), source};
+    fresh.SetPartialRedraw(false);
+    fresh.Prepare();
+    fresh.Draw();
+    EXPECT_EQ(partTarget.Picture().Pixels(), wholeTarget.Picture().Pixels());
+}
+
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A picture kept packed in memory: each byte as the difference from the same channel of the
+// pixel to its left, then deflated at zlib's fastest level. The game's painted pictures are
+// smooth (gradients, flat areas, soft shadows), so a 1280x720 backdrop of 3.7 MB packs to
+// 0.3 to 0.8 MB in some 15 ms and comes back in about 10 ms: much cheaper to hold than the
+// picture and much quicker to get back than painting it again (a tenth of a second or more).
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "engine/paint/RgbaImage.h"
+
+namespace Engine {
+
+class PackedImage {
+public:
+    // Empty when the picture is empty or zlib fails (the caller keeps the picture then).
+    static std::optional<PackedImage> Pack(const RgbaImage& image);
+    // The picture, byte for byte; empty when the packed bytes are damaged.
+    RgbaImage Unpack() const;
+
+    int Width() const { return width_; }
+    int Height() const { return height_; }
+    size_t PackedBytes() const { return bytes_.size(); }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<uint8_t> bytes_;
+};
+
+}  // namespace Engine

@@ -1,0 +1,88 @@
+// What the renderer keeps between frames and when it lets it go: label pictures, sprite
+// pictures, scaled copies and world-canvas pictures, and what must be drawn again when a
+// texture something was made from goes away.
+#include "engine/sdl/CameraPictures.h"
+#include "engine/sdl/UiRenderer.h"
+
+namespace Engine {
+
+namespace {
+
+constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
+constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
+// Three seconds: long enough for a place passed on the way or a screen about to come back,
+// short enough that a screen left behind does not hold its pictures.
+constexpr std::int64_t SPRITE_KEEP_FRAMES = 180;
+
+}  // namespace
+
+void UiRenderer::RetireAll(const std::vector<SDL_Texture*>& textures) {
+    for (SDL_Texture* t : textures) {
+        Retire(t);
+        scaled_.DropOf(t);
+    }
+    if (pictures_ && !textures.empty())
+        pictures_->Retire(textures);
+}
+
+void UiRenderer::Retire(SDL_Texture* texture) {
+    for (auto& [id, target] : worldTargets_) {
+        if (!target.paintedValid)
+            continue;
+        for (const Command& c : target.painted.commands) {
+            if (c.texture == texture) {
+                target.paintedValid = false;
+                break;
+            }
+        }
+    }
+    if (!drawnOnce_)
+        return;
+    for (const Command& c : drawn_.commands) {
+        if (c.texture == texture) {
+            drawnOnce_ = false;
+            return;
+        }
+    }
+}
+
+void UiRenderer::ReleaseUnused() {
+    EvictUnused(true);
+}
+
+void UiRenderer::EvictUnused(bool allUnused) {
+    const std::int64_t textKeep = allUnused ? 0 : TEXT_KEEP_FRAMES;
+    for (auto it = texts_.begin(); it != texts_.end();) {
+        if (frame_ - it->second.lastUsed > textKeep) {
+            if (it->second.texture) {
+                Retire(it->second.texture);
+                scaled_.DropOf(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    // A sprite picture not drawn for a while goes too (a screen left behind, a place out of
+    // view); it is made again from the picture source when it comes back.
+    std::vector<SDL_Texture*> retired;
+    sprites_.EvictUnused(allUnused ? 0 : SPRITE_KEEP_FRAMES, retired);
+    RetireAll(retired);
+    scaled_.EvictUnused(frame_, allUnused);
+    // A canvas picture costs a whole screen of pixels and is painted again in a few
+    // milliseconds: it goes a couple of frames after its canvas left the view.
+    for (auto it = worldTargets_.begin(); it != worldTargets_.end();) {
+        if (frame_ - it->second.lastUsed > (allUnused ? 0 : WORLD_TARGET_KEEP_FRAMES)) {
+            if (it->second.texture) {
+                Retire(it->second.texture);
+                SDL_DestroyTexture(it->second.texture);
+            }
+            it = worldTargets_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+}  // namespace Engine
