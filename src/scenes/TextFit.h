@@ -5,7 +5,8 @@
 // more width than the rectangle gives (a line that does not wrap, or a word longer than a
 // wrapping line), more height than it has (beyond a quarter of the font size, the room a line
 // box leaves under the letters), or when a label of a screen overlay lies partly outside the
-// window (one wholly outside is a panel parked off stage). Used by the tests that show every screen in every language and window size.
+// window (one wholly outside is a panel parked off stage). Used by the tests that show every
+// screen in every language and window size.
 #include <string>
 #include <vector>
 

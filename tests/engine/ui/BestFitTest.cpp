@@ -73,10 +73,9 @@ TEST_F(BestFitTest, TextFitsBoxAllowsAQuarterOfTheFontBelowTheBox) {
 // saved, and hears again only when a new fit ends the same way.
 TEST_F(BestFitTest, TellsTheOverflowHandlerWhatTheFloorCannotFit) {
     std::vector<std::string> told;
-    BestFit::SetOverflowHandler(
-        [&told](const Text& label, const Rect& box) {
-            told.push_back(label.text + " in " + std::to_string(int(box.width)));
-        });
+    BestFit::SetOverflowHandler([&told](const Text& label, const Rect& box) {
+        told.push_back(label.text + " in " + std::to_string(int(box.width)));
+    });
     Label("Bezahlen", {160.0f, 60.0f}, false);
     Text& tooLong = Label("Überspringen und weiter", {100.0f, 60.0f}, false);
     driver.AdvanceFrames(3);
