@@ -96,6 +96,7 @@ void GameLayoutReporter::Track(const std::string& key, bool active, const Rect& 
     } else if (due) {
         // Reported once it has kept its place for a frame: that frame must come, even on a
         // still screen that would otherwise sleep until input.
+        unsettled_ = true;
         Engine::World::RequestNextFrame();
     }
 }
@@ -104,6 +105,7 @@ void GameLayoutReporter::LateUpdate() {
     // Nothing can be pressed while a cover is up or the camera travels: what is reported then
     // is reported again once it can.
     const bool ready = !Covered();
+    unsettled_ = false;
     for (const auto& ref : watched) {
         const SceneObject* object = ref.Get();
         if (object == nullptr)
@@ -184,6 +186,14 @@ void GameLayoutReporter::LateUpdate() {
             Track(key, ready && shown && rect, rect.value_or(Rect{}),
                   fmt::format("Wallet {0} count {1}", id, count));
         }
+    }
+
+    // Everything there is to aim at has been reported for this window size.
+    if (ready && !unsettled_ &&
+        (Screen::Width() != laidOutWidth_ || Screen::Height() != laidOutHeight_)) {
+        laidOutWidth_ = Screen::Width();
+        laidOutHeight_ = Screen::Height();
+        LogInfo(fmt::format("Game laid out for {0}x{1}", laidOutWidth_, laidOutHeight_));
     }
 }
 

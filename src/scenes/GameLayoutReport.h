@@ -7,6 +7,7 @@
 //   "Wallet <sprite id> count N at X,Y" / "Wallet <sprite id> empty"   each slot's top piece
 //   "Payment open cost N" / "Zone total N" / "Camera passes the laptop"
 //   "Camera travel begins in frame N" / "Camera travel ends in frame N"   (Time::FrameCount)
+//   "Game laid out for WxH"   once the elements above have been reported for a new window size
 // An element is reported when its place has stayed the same for a frame (not while the
 // camera travels or a panel slides), nothing covers the screen, and its place or line differs
 // from what was reported last.
@@ -46,6 +47,9 @@ private:
     int zoneTotal_ = -1;
     bool passingLaptop_ = false;
     bool travelling_ = false;
+    bool unsettled_ = false;  // an element waits to be reported this frame
+    int laidOutWidth_ = 0;
+    int laidOutHeight_ = 0;
 };
 
 }  // namespace Launch

@@ -26,6 +26,7 @@
 #include "engine/scene/Time.h"
 #include "engine/scene/World.h"
 #include "engine/sdl/FramePacer.h"
+#include "engine/sdl/FullScreenSwitch.h"
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/UiRenderer.h"
@@ -334,6 +335,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             mode.refresh_rate >= 30)
             interval = 1.0 / mode.refresh_rate;
         FramePacer pacer(interval);
+        FullScreenSwitch fullScreen(window, options.width, options.height);
 
         bool firstFrame = true;
         // Pictures to prepare in quiet moments: the platform's, then what scenes ask for.
@@ -370,8 +372,12 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 return;
             }
             if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_F11 && !e.key.repeat) {
-                const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
-                SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+                fullScreen.Toggle();
+                // Laid out for the new size in the next frame, whether or not the window
+                // system says so again later.
+                UpdateGeometry(window, renderer, input);
+                ui.Invalidate();
+                pacer.NoteInput(now);
             }
             if (input.Translate(e))
                 pacer.NoteInput(now);
