@@ -1,8 +1,11 @@
 // The game room's frame at the calendar, as the real game scene builds it, on SDL's software
 // renderer at 1280x720: with the tablet showing the room live through its security camera,
-// and the same room with the tablet taken away. Each frame advances the world by 1/60 s, so
-// the wall clock's second hand moves and the tablet's picture changes every frame; the frame
-// is the world's update, the preparation of the commands and the drawing of what changed.
+// and the same room with the tablet taken away. Each frame advances the world by 1/60 s; the
+// frame is the world's update, the preparation of the commands and the drawing of what
+// changed. Argument 0: the room as the game has it, the wall clock's second hand jumping once
+// a second (the camera sees the clock, so its picture changes once a second). Argument 1: the
+// second hand sweeping, so that something in the camera's view moves in every frame and the
+// picture is drawn again at every look (15 a second): the tablet's worst case.
 //
 // Goal (release build): the frame with the tablet within 1.5 times the frame without it.
 // BM_RoomWithTabletAgainstWithout runs both rooms in turn and reports "ratio".
@@ -25,6 +28,7 @@
 #include "engine/scene/World.h"
 #include "engine/sdl/CameraPictures.h"
 #include "engine/sdl/UiRenderer.h"
+#include "props/SmallBehaviours.h"
 #include "props/Tablet.h"
 #include "scenes/GameAssets.h"
 #include "scenes/GameScene.h"
@@ -37,7 +41,7 @@ constexpr int WIDTH = 1280;
 constexpr int HEIGHT = 720;
 
 struct Room {
-    Room() : driver(1.0f / 60.0f, WIDTH, HEIGHT) {
+    explicit Room(bool sweepingClock) : driver(1.0f / 60.0f, WIDTH, HEIGHT) {
         Engine::LogCapture quiet;
         const auto folder = std::filesystem::temp_directory_path() / "eb_bench_desk";
         std::filesystem::create_directories(folder);
@@ -64,6 +68,9 @@ struct Room {
         ui->InstallTextMeasure();
         ui->SetBudgeted(false);
         tablet = Engine::FindFirstObjectOfType<TabletDisplayController>();
+        if (sweepingClock)
+            for (auto* rotator : Engine::FindObjectsOfType<ObjectRotator>())
+                rotator->stepSeconds = 0.0f;
         Frame();
     }
     ~Room() {
@@ -96,7 +103,7 @@ struct Room {
 };
 
 void RoomFrames(benchmark::State& state, bool withTablet) {
-    Room room;
+    Room room(state.range(0) != 0);
     if (room.tablet == nullptr) {
         state.SkipWithError("the room has no tablet");
         return;
@@ -108,41 +115,50 @@ void RoomFrames(benchmark::State& state, bool withTablet) {
 void BM_RoomWithTablet(benchmark::State& state) {
     RoomFrames(state, true);
 }
-BENCHMARK(BM_RoomWithTablet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomWithTablet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 void BM_RoomWithoutTablet(benchmark::State& state) {
     RoomFrames(state, false);
 }
-BENCHMARK(BM_RoomWithoutTablet)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomWithoutTablet)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// A second of frames with the tablet, then a second without, in turn; the first few frames
+// after the tablet comes or goes (its canvases made again) are not counted.
 void BM_RoomWithTabletAgainstWithout(benchmark::State& state) {
-    Room room;
+    Room room(state.range(0) != 0);
     if (room.tablet == nullptr) {
         state.SkipWithError("the room has no tablet");
         return;
     }
     using Clock = std::chrono::steady_clock;
+    constexpr int FRAMES = 60, SETTLE = 4;
     double with = 0, without = 0;
     for (auto _ : state) {
         room.ShowTablet(true);
+        for (int i = 0; i < SETTLE; ++i) room.Frame();
         auto t0 = Clock::now();
-        for (int i = 0; i < 20; ++i) room.Frame();
+        for (int i = 0; i < FRAMES; ++i) room.Frame();
         with += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
         room.ShowTablet(false);
+        for (int i = 0; i < SETTLE; ++i) room.Frame();
         t0 = Clock::now();
-        for (int i = 0; i < 20; ++i) room.Frame();
+        for (int i = 0; i < FRAMES; ++i) room.Frame();
         without += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
     }
-    const double frames = double(state.iterations()) * 20;
+    const double frames = double(state.iterations()) * FRAMES;
     state.counters["with_ms"] = with / frames;
     state.counters["without_ms"] = without / frames;
     state.counters["ratio"] = with / without;
 }
-BENCHMARK(BM_RoomWithTabletAgainstWithout)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_RoomWithTabletAgainstWithout)
+    ->Arg(0)
+    ->Arg(1)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(10);
 
 // The tablet in the room with its camera switched off (F12): the picture stands still.
 void BM_RoomWithTabletStill(benchmark::State& state) {
-    Room room;
+    Room room(true);
     room.ShowTablet(true);
     for (auto* camera : Engine::FindObjectsOfType<Engine::Camera>())
         if (camera->targetTexture)
@@ -153,9 +169,9 @@ void BM_RoomWithTabletStill(benchmark::State& state) {
 BENCHMARK(BM_RoomWithTabletStill)->Unit(benchmark::kMillisecond);
 
 // One frame in its parts (ms): the world's update, the preparation, the drawing; and the
-// pixels drawn again. Argument 1: with the tablet.
+// pixels drawn again. Arguments: with the tablet, the second hand sweeping.
 void BM_RoomParts(benchmark::State& state) {
-    Room room;
+    Room room(state.range(1) != 0);
     room.ShowTablet(state.range(0) != 0);
     using Clock = std::chrono::steady_clock;
     double adv = 0, prep = 0, draw = 0, lookPrep = 0, lookDraw = 0;
@@ -189,6 +205,6 @@ void BM_RoomParts(benchmark::State& state) {
     }
     state.counters["drawnPixels"] = double(room.ui->LastDraw().pixels);
 }
-BENCHMARK(BM_RoomParts)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomParts)->ArgPair(0, 1)->ArgPair(1, 1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -4,15 +4,25 @@
 #include "engine/core/Event.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
+#include "engine/scene/Task.h"
 
 // Turns its object about its own x, y and z axes by rotationPerSecond (degrees) x the frame
-// time, every frame: a ceiling fan, a clock's second hand.
+// time, every frame: a ceiling fan, a sweeping second hand.
+//
+// With stepSeconds above 0 it turns in steps instead, like a quartz clock's second hand: each
+// stepSeconds of game time it turns by rotationPerSecond x stepSeconds at once. Between the
+// steps nothing moves, so a frame loop at rest sleeps until the next one is due.
 class ObjectRotator : public Engine::Cloneable<ObjectRotator> {
 public:
     Engine::Vector3 rotationPerSecond;
+    float stepSeconds = 0.0f;
 
 protected:
+    void Start() override;
     void Update() override;
+
+private:
+    Engine::Task<> Steps();
 };
 
 // The busy indicator: turns its picture about its own z axis by 0.3 turns a second

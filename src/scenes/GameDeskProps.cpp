@@ -149,7 +149,10 @@ void BuildSecondHand(Scene& scene, Camera& mainCamera) {
     rect.SetPivot({0.5f, 0.18f});
     rect.SetAnchoredPosition({0.0f, 0.0f});
     hand.raycastTarget = false;
-    hand.gameObject().AddComponent<ObjectRotator>().rotationPerSecond = {0.0f, 0.0f, -6.0f};
+    // A quartz clock: the hand jumps once a second, and the room rests in between.
+    auto& rotator = hand.gameObject().AddComponent<ObjectRotator>();
+    rotator.rotationPerSecond = {0.0f, 0.0f, -6.0f};
+    rotator.stepSeconds = 1.0f;
 }
 
 }  // namespace

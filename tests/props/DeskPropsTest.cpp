@@ -9,6 +9,7 @@
 #include "engine/scene/Device.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/Time.h"
+#include "engine/scene/World.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
@@ -251,6 +252,29 @@ TEST_F(DeskPropsTest, BusyImageTurnsAboutOnePointEightDegreesAFrameAtSixtyFps) {
     driver.AdvanceFrames(10);
     EXPECT_NEAR(spinner.transform().GetLocalEulerAngles().z - z1, 18.0f, 0.01f);
     EXPECT_NEAR(fan.transform().GetLocalEulerAngles().z, 360.0f - 6.0f * 12.0f / 60.0f, 0.01f);
+}
+
+// A quartz clock's second hand: a step a second, nothing in between, and no frame asked for
+// while it waits; switched off, it stands.
+TEST_F(DeskPropsTest, SteppingRotatorTurnsOnceAStepAndLetsTheLoopSleepBetween) {
+    SceneObject& hand = CreateObject("SecondHand");
+    auto& rotator = hand.AddComponent<ObjectRotator>();
+    rotator.rotationPerSecond = {0.0f, 0.0f, -6.0f};
+    rotator.stepSeconds = 1.0f;
+    driver.AdvanceFrame();
+    driver.AdvanceSeconds(0.9);
+    EXPECT_NEAR(hand.transform().GetLocalEulerAngles().z, 0.0f, 0.001f);
+    const WorldActivity waiting = World::Activity();
+    EXPECT_FALSE(waiting.needsNextFrame);
+    ASSERT_TRUE(waiting.nextTimerIn.has_value());
+    EXPECT_NEAR(*waiting.nextTimerIn, 0.1, 0.02);
+    driver.AdvanceSeconds(0.2);
+    EXPECT_NEAR(hand.transform().GetLocalEulerAngles().z, 354.0f, 0.001f);
+    driver.AdvanceSeconds(1.0);
+    EXPECT_NEAR(hand.transform().GetLocalEulerAngles().z, 348.0f, 0.001f);
+    rotator.SetEnabled(false);
+    driver.AdvanceSeconds(2.0);
+    EXPECT_NEAR(hand.transform().GetLocalEulerAngles().z, 348.0f, 0.001f);
 }
 
 TEST_F(DeskPropsTest, ExitAppEndsTheApplication) {
