@@ -202,7 +202,8 @@ void Coat(Painter& p, PointF peg) {
     p.FillPolygon(body, Fill::Linear({0, top}, {0, top + length},
                                      {{0.0f, cloth.Shade(0.12f)}, {1.0f, cloth.Shade(-0.12f)}}));
     // The open collar and the lapels.
-    p.FillPolygon({{peg.x - neck, top}, {peg.x + neck, top}, {peg.x, top + 40}}, cloth.Shade(-0.5f));
+    p.FillPolygon({{peg.x - neck, top}, {peg.x + neck, top}, {peg.x, top + 40}},
+                  cloth.Shade(-0.5f));
     for (const float side : {-1.0f, 1.0f})
         p.FillPolygon({{peg.x + side * neck, top}, {peg.x + side * 20, top + 6}, {peg.x, top + 44}},
                       cloth.Shade(0.2f));

@@ -9,11 +9,13 @@
 #include "engine/core/Culture.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Input.h"
+#include "engine/scene/Time.h"
 #include "engine/ui/EventSystem.h"
 #include "localisation/LocalisationManager.h"
 #include "localisation/LocalisedText.h"
 #include "money/MoneyBreakdownExtensions.h"
 #include "player/LocalSaveStorage.h"
+#include "pointer_navigation/PointerNavigationController.h"
 #include "scenes/SceneKit.h"
 
 namespace Launch {
@@ -62,12 +64,19 @@ std::string WhatIsLost() {
     }
 }
 
-// Shows itself when asked and goes again with either answer; Escape keeps the game.
+// How long "Delete it and start anew" waits before it takes a press: a double click on New
+// Game must not answer the question its first click opened.
+constexpr double ANEW_DELAY_SECONDS = 0.6;
+
+// Shows itself when asked and goes again with either answer. Keep my game is the default:
+// Return and Escape give it (unless the keyboard pointer is out, whose Return presses what it
+// stands on).
 class NewGameQuestion : public Cloneable<NewGameQuestion> {
 public:
     Ref<SceneObject> panel;
     Ref<Text> details;
     Ref<Button> keepButton;
+    Ref<Button> anewButton;
 
     void Ask(std::function<void()> startNewGame) {
         proceed = std::move(startNewGame);
@@ -77,6 +86,9 @@ public:
             d->text = lost;
         if (SceneObject* p = panel.Get())
             p->SetActive(true);
+        askedAt = Time::UnscaledTime();
+        if (Button* anew = anewButton.Get())
+            anew->interactable = false;
         if (auto* events = EventSystem::Current(); events != nullptr && keepButton)
             events->SetSelectedGameObject(&keepButton->gameObject());
     }
@@ -91,12 +103,26 @@ public:
 
 protected:
     void Update() override {
-        if (panel && panel->ActiveSelf() && Input::GetKeyDown(Key::Escape))
+        if (!panel || !panel->ActiveSelf())
+            return;
+        if (Button* anew = anewButton.Get(); anew != nullptr && !anew->interactable &&
+                                             Time::UnscaledTime() - askedAt >= ANEW_DELAY_SECONDS)
+            anew->interactable = true;
+        const bool enter =
+            !Valdrin::PointerNavigation::PointerNavigationController::IsEnabled() &&
+            ((Input::GetKeyDown(Key::Return) && !Input::IsKeyUsed(Key::Return)) ||
+             (Input::GetKeyDown(Key::KeypadEnter) && !Input::IsKeyUsed(Key::KeypadEnter)));
+        if (enter) {
+            Input::UseKey(Key::Return);
+            Input::UseKey(Key::KeypadEnter);
+        }
+        if (enter || Input::GetKeyDown(Key::Escape))
             Answer(false);
     }
 
 private:
     std::function<void()> proceed;
+    double askedAt = 0.0;
 };
 
 }  // namespace
@@ -146,6 +172,7 @@ void BuildNewGameQuestion(SceneObject& root, LoginManager& login, GameAssets& as
         secondary);
     Centred(anew.rect, 0.0f, -220.0f, 640.0f, 84.0f);
     anew.label.gameObject().AddComponent<LocalisationSimpleTextUI>();
+    question.anewButton = &anew.button;
     panel.SetActive(false);
 
     login.confirmNewGame = [self](std::function<void()> startNewGame) {

@@ -32,8 +32,8 @@ constexpr int SECOND_MONTH_SPENT = 61234, SECOND_MONTH_EXTRAS = 15000;
 
 // Cash that can pay any price up to 711.10 € exactly: every amount of cents from 0 to 110
 // and of euros from 0 to 710 can be laid from these.
-const std::map<int, int> kCash = {{1, 1},    {2, 2},    {5, 1},     {10, 1},    {20, 2},
-                                  {50, 1},   {100, 1},  {200, 2},   {500, 1},   {1000, 1},
+const std::map<int, int> kCash = {{1, 1},    {2, 2},    {5, 1},     {10, 1},   {20, 2},
+                                  {50, 1},   {100, 1},  {200, 2},   {500, 1},  {1000, 1},
                                   {2000, 2}, {5000, 1}, {10000, 2}, {20000, 1}};
 
 int Total(const std::map<int, int>& cash) {
@@ -46,13 +46,14 @@ int Total(const std::map<int, int>& cash) {
 // day after it is a bill when `billNext`, every other day is free. The first month is in the
 // history, finished.
 std::string SecondMonthSave(int day, bool billNext) {
-    static const char* kNames[] = {"Monday", "Tuesday", "Wednesday", "Thursday",
+    static const char* kNames[] = {"Monday", "Tuesday",  "Wednesday", "Thursday",
                                    "Friday", "Saturday", "Sunday"};
     nlohmann::ordered_json days = nlohmann::ordered_json::array();
     for (int d = 0; d < MONTH_DAYS; ++d)
-        days.push_back({{"Name", kNames[(d + 3) % 7]},
-                        {"DayOfTheMonth", d + 1},
-                        {"PaymentEventType", billNext && d == day + 1 ? PAY_ELECTRICITY : NO_EVENT}});
+        days.push_back(
+            {{"Name", kNames[(d + 3) % 7]},
+             {"DayOfTheMonth", d + 1},
+             {"PaymentEventType", billNext && d == day + 1 ? PAY_ELECTRICITY : NO_EVENT}});
     nlohmann::ordered_json pieces = nlohmann::ordered_json::array();
     for (const auto& [value, count] : kCash)
         pieces.push_back({{"valueInCents", value}, {"count", count}});
@@ -233,9 +234,34 @@ TEST_F(LearnerWindow, NewGameWithASaveAsksAndKeepMyGameKeepsIt) {
     // Back to the start screen through the pause; the other answer starts anew.
     Key("Escape");
     ClickReported("Shown PauseMainMenuButton at", from);
-    ClickReported("Shown NewGameButton at", from);
-    ASSERT_TRUE(WaitFor("New game asked: ", from, 30s)) << "New Game did not ask again";
-    ClickReported("Shown StartAnewButton at", from);
+    const auto newGameAgain = Reported("Shown NewGameButton at", from);
+    ASSERT_TRUE(newGameAgain);
+    // A double click on New Game: its second click lands where the question's delete answer
+    // now stands, and is no answer.
+    Xdotool({"mousemove", "--window", window, std::to_string(newGameAgain->x),
+             std::to_string(newGameAgain->y), "sleep", "0.2", "click", "--repeat", "2", "--delay",
+             "120", "1"});
+    ASSERT_TRUE(WaitFor("Shown StartAnewButton at", from, 30s)) << "New Game did not ask again";
+    std::this_thread::sleep_for(1s);  // time for a wrong answer to show
+    EXPECT_TRUE(fs::exists(SaveFile())) << "the double click deleted the save";
+    // Keep my game is the default answer: Return gives it, and New Game asks anew.
+    Key("Return");
+    const std::size_t returned = Lines().size();
+    // (A click right after the key may go unseen: clicked again until it asks, each time
+    // after long enough for the question to have said so.)
+    std::optional<std::size_t> askedAgain;
+    for (int attempt = 0; attempt < 5 && !askedAgain; ++attempt) {
+        Click(*newGameAgain);
+        askedAgain = WaitFor("New game asked: ", returned, 3s);
+    }
+    ASSERT_TRUE(askedAgain) << "Return did not close the question";
+    EXPECT_TRUE(fs::exists(SaveFile())) << "Return did not keep the save";
+    from = *askedAgain;
+    const auto anew = Reported("Shown StartAnewButton at", from);
+    ASSERT_TRUE(anew);
+    // The delete answer takes presses once the question has been up for a moment.
+    ASSERT_TRUE(ClickUntil(*anew, [&] { return !fs::exists(SaveFile()); }))
+        << "Delete it and start anew did not delete the save";
     ClickReported("Shown PlayButton at", from);
     ASSERT_TRUE(WaitFor("Popup New Month Right at", from)) << "no new game began";
     EXPECT_FALSE(fs::exists(SaveFile())) << "the old save is still there";

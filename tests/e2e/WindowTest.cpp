@@ -250,14 +250,22 @@ bool DisplayWindowTest::ClickUntil(Point p, const std::function<bool()>& done) {
 }
 
 void DisplayWindowTest::Drag(Point from, Point to, int steps) {
-    std::vector<std::string> gesture{"mousemove", "--window", window, std::to_string(from.x),
-                                     std::to_string(from.y), "sleep", "0.15", "mousedown", "1",
-                                     "sleep", "0.1"};
+    std::vector<std::string> gesture{"mousemove",
+                                     "--window",
+                                     window,
+                                     std::to_string(from.x),
+                                     std::to_string(from.y),
+                                     "sleep",
+                                     "0.15",
+                                     "mousedown",
+                                     "1",
+                                     "sleep",
+                                     "0.1"};
     for (int i = 1; i <= steps; ++i)
-        gesture.insert(gesture.end(),
-                       {"mousemove", "--window", window,
-                        std::to_string(from.x + (to.x - from.x) * i / steps),
-                        std::to_string(from.y + (to.y - from.y) * i / steps), "sleep", "0.04"});
+        gesture.insert(
+            gesture.end(),
+            {"mousemove", "--window", window, std::to_string(from.x + (to.x - from.x) * i / steps),
+             std::to_string(from.y + (to.y - from.y) * i / steps), "sleep", "0.04"});
     gesture.insert(gesture.end(), {"sleep", "0.1", "mouseup", "1"});
     Xdotool(gesture);
 }
@@ -295,7 +303,8 @@ std::vector<int> DisplayWindowTest::LayExactly(int cost, Point zone, int onTray)
     return chosen;
 }
 
-std::optional<Engine::RgbaImage> DisplayWindowTest::SettledScreen(std::chrono::milliseconds deadline) {
+std::optional<Engine::RgbaImage> DisplayWindowTest::SettledScreen(
+    std::chrono::milliseconds deadline) {
     const auto until = std::chrono::steady_clock::now() + deadline;
     std::optional<Engine::RgbaImage> last;
     int same = 0;
@@ -332,8 +341,8 @@ const Engine::RgbaImage& DisplayWindowTest::Store(const std::string& name,
         ADD_FAILURE() << "no screen to read for " << name;
         screen = Engine::RgbaImage(1280, 720);
     } else {
-        EXPECT_TRUE(Engine::SavePng(*screen, fs::path(EB_E2E_OUTPUT_DIR) /
-                                                 (artefacts_ + "_" + name + ".png")));
+        EXPECT_TRUE(Engine::SavePng(
+            *screen, fs::path(EB_E2E_OUTPUT_DIR) / (artefacts_ + "_" + name + ".png")));
     }
     return pictures[name] = std::move(*screen);
 }

@@ -61,7 +61,8 @@ protected:
 // (<artefacts>_<name>.png) and the game's logs (<artefacts>[_<name>].log).
 class DisplayWindowTest : public WindowTest {
 protected:
-    explicit DisplayWindowTest(std::string artefacts = "window") : artefacts_(std::move(artefacts)) {}
+    explicit DisplayWindowTest(std::string artefacts = "window")
+        : artefacts_(std::move(artefacts)) {}
     void SetUp() override;
     void TearDown() override;
 
@@ -82,8 +83,9 @@ protected:
     // The log as it is now, line by line.
     std::vector<std::string> Lines() const;
     // The first line from index `from` on that contains `text`, waiting for it; its index.
-    std::optional<std::size_t> WaitFor(const std::string& text, std::size_t from = 0,
-                                       std::chrono::milliseconds deadline = std::chrono::seconds(60));
+    std::optional<std::size_t> WaitFor(
+        const std::string& text, std::size_t from = 0,
+        std::chrono::milliseconds deadline = std::chrono::seconds(60));
     // How many lines contain `text` now.
     int Count(const std::string& text) const;
     bool Logged(const std::string& text) const { return Count(text) > 0; }
@@ -117,7 +119,8 @@ protected:
     void Drag(Point from, Point to, int steps = 10);
     // A key to the focused window (there is no window manager to give it the focus, so the
     // window is focused first).
-    void Key(const std::string& key, std::chrono::milliseconds after = std::chrono::milliseconds(150));
+    void Key(const std::string& key,
+             std::chrono::milliseconds after = std::chrono::milliseconds(150));
     // Drags pieces worth `cost` exactly from the wallet's tops onto `zone`, which holds
     // `onTray` already, one by one, each once the tray has reported the total before it;
     // returns the pieces laid.
@@ -130,8 +133,8 @@ protected:
     // on its own) as <artefacts>_<name>.png, and in `pictures`.
     const Engine::RgbaImage& Keep(const std::string& name);
     // Keeps the screen as it is after `pause`, settled or not (a moving camera).
-    const Engine::RgbaImage& KeepNow(const std::string& name,
-                                     std::chrono::milliseconds pause = std::chrono::milliseconds(0));
+    const Engine::RgbaImage& KeepNow(
+        const std::string& name, std::chrono::milliseconds pause = std::chrono::milliseconds(0));
 
     TestSupport::TempDir screenFolder;
     std::optional<VirtualDisplay> display;
@@ -141,7 +144,8 @@ protected:
     std::map<std::string, Engine::RgbaImage> pictures;
 
 private:
-    const Engine::RgbaImage& Store(const std::string& name, std::optional<Engine::RgbaImage> screen);
+    const Engine::RgbaImage& Store(const std::string& name,
+                                   std::optional<Engine::RgbaImage> screen);
 
     std::string artefacts_;
     std::map<std::string, std::filesystem::path> logs_;  // kept name -> the game's log

@@ -7,6 +7,7 @@
 #include "engine/ui/EventSystem.h"
 #include "support/TempDir.h"
 #include "engine/scene/Time.h"
+#include "money/EuroDenominations.h"
 #include "money/MoneyBreakdownExtensions.h"
 #include "player/LocalSaveStorage.h"
 #include "player/Player.h"
@@ -167,10 +168,32 @@ TEST_F(NewGameQuestion, NamesWhatIsLostAndKeepMyGameKeepsIt) {
     EXPECT_FALSE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
     EXPECT_TRUE(LocalSaveStorage::SaveExists());
     ASSERT_TRUE(ui.Click("NewGameButton"));
+    driver.AdvanceSeconds(1.0);  // the question read: its delete answer takes presses now
     ASSERT_TRUE(ui.Click("StartAnewButton"));
     EXPECT_FALSE(LocalSaveStorage::SaveExists());
     EXPECT_TRUE(UiDriver::IsActiveInHierarchy("PlayButton"));
     EXPECT_TRUE(Player::AchievementNames.empty());
+}
+
+// A double click on New Game puts its second click where the question's delete answer now
+// stands; that click is not an answer. Return gives the default answer, as Escape does.
+TEST_F(NewGameQuestion, ADoubleClickOnNewGameOrReturnKeepsTheGame) {
+    Money::MoneyBreakdown cash(0);
+    cash.AddDenomination(Money::EuroDenominations::All().at(4), 2);
+    Save save;
+    save.SerializableMoneyBreakdown = Money::MoneyBreakdownExtensions::ToJson(cash);
+    ASSERT_TRUE(LocalSaveStorage::Write(&save));
+    const std::string saved = TestSupport::ReadFile(LocalSaveStorage::SaveFilePath());
+    OpenMainMenu();
+
+    ASSERT_TRUE(ui.Click("NewGameButton"));
+    ASSERT_TRUE(ui.Click("StartAnewButton"));  // the double click's second press
+    EXPECT_TRUE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
+    EXPECT_EQ(TestSupport::ReadFile(LocalSaveStorage::SaveFilePath()), saved);
+    ui.PressKey(Engine::Key::Return);
+    EXPECT_FALSE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
+    EXPECT_EQ(TestSupport::ReadFile(LocalSaveStorage::SaveFilePath()), saved);
+    EXPECT_TRUE(UiDriver::IsActiveInHierarchy("ContinueButton"));
 }
 
 }  // namespace
