@@ -86,12 +86,17 @@ void SpriteTextures::Clear() {
     }
 }
 
-void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::vector<SDL_Texture*>& retired) {
+void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
+                                 std::vector<SDL_Texture*>& retired) {
     if (shared_ != nullptr)
         return;  // the owner decides, for every renderer using its textures
     for (auto& [id, e] : entries_) {
         for (size_t k = 0; k < e.levels.size(); ++k) {
-            if (e.levels[k] != nullptr && frame_ - e.used[k] > keepFrames) {
+            // The level's size: the native size halved k times, odd sizes rounded up.
+            const size_t w = size_t(std::max(1, ((e.width - 1) >> k) + 1));
+            const size_t h = size_t(std::max(1, ((e.height - 1) >> k) + 1));
+            const std::int64_t keep = w * h * 4 >= LARGE_BYTES ? keepLargeFrames : keepFrames;
+            if (e.levels[k] != nullptr && frame_ - e.used[k] > keep) {
                 retired.push_back(e.levels[k]);
                 SDL_DestroyTexture(e.levels[k]);
                 e.levels[k] = nullptr;

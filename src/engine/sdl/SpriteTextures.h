@@ -77,9 +77,12 @@ public:
     // Drops every texture (after the renderer lost them, or to free memory).
     void Clear();
     // Lets go of the textures not handed out in the last `keepFrames` frames (0: not in this
-    // frame), appending each to `retired` before it is destroyed, so that whoever drew with it
-    // knows. The picture is made again from the source when it is asked for again.
-    void EvictUnused(std::int64_t keepFrames, std::vector<SDL_Texture*>& retired);
+    // frame), or `keepLargeFrames` for those of LARGE_BYTES or more, appending each to
+    // `retired` before it is destroyed, so that whoever drew with it knows. The picture is
+    // made again from the source when it is asked for again.
+    static constexpr size_t LARGE_BYTES = 1u << 20;
+    void EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
+                     std::vector<SDL_Texture*>& retired);
     // Changes whenever textures handed out may have been destroyed, so that whoever keeps
     // something made from them knows to let it go.
     std::uint64_t Generation() const { return shared_ ? shared_->generation_ : generation_; }

@@ -10,9 +10,13 @@ namespace {
 
 constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
 constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
-// Three seconds: long enough for a place passed on the way or a screen about to come back,
-// short enough that a screen left behind does not hold its pictures.
+// Three seconds: long enough for a screen about to come back, short enough that a screen
+// left behind does not hold its pictures.
 constexpr std::int64_t SPRITE_KEEP_FRAMES = 180;
+// A backdrop-sized picture goes a third of a second after its place left the view: a camera
+// travel past three places then holds the pictures of two, and one coming back is unpacked
+// from the picture source in about 10 ms.
+constexpr std::int64_t LARGE_SPRITE_KEEP_FRAMES = 20;
 
 }  // namespace
 
@@ -67,7 +71,8 @@ void UiRenderer::EvictUnused(bool allUnused) {
     // A sprite picture not drawn for a while goes too (a screen left behind, a place out of
     // view); it is made again from the picture source when it comes back.
     std::vector<SDL_Texture*> retired;
-    sprites_.EvictUnused(allUnused ? 0 : SPRITE_KEEP_FRAMES, retired);
+    sprites_.EvictUnused(allUnused ? 0 : SPRITE_KEEP_FRAMES,
+                         allUnused ? 0 : LARGE_SPRITE_KEEP_FRAMES, retired);
     RetireAll(retired);
     scaled_.EvictUnused(frame_, allUnused);
     // A canvas picture costs a whole screen of pixels and is painted again in a few
