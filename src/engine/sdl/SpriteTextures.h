@@ -80,7 +80,7 @@ public:
     // frame), or `keepLargeFrames` for those of LARGE_BYTES or more, appending each to
     // `retired` before it is destroyed, so that whoever drew with it knows. The picture is
     // made again from the source when it is asked for again.
-    static constexpr size_t LARGE_BYTES = 1u << 20;
+    static constexpr size_t LARGE_BYTES = 256u << 10;
     void EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
                      std::vector<SDL_Texture*>& retired);
     // Changes whenever textures handed out may have been destroyed, so that whoever keeps

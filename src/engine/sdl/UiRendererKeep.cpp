@@ -8,14 +8,14 @@ namespace Engine {
 
 namespace {
 
-constexpr std::int64_t TEXT_KEEP_FRAMES = 600;
-constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
-// Three seconds: long enough for a screen about to come back, short enough that a screen
-// left behind does not hold its pictures.
+// Three seconds: long enough for a label or picture about to come back, short enough that a
+// screen left behind does not hold its pictures (a payment screen has hundreds of labels).
+constexpr std::int64_t TEXT_KEEP_FRAMES = 180;
 constexpr std::int64_t SPRITE_KEEP_FRAMES = 180;
-// A backdrop-sized picture goes a third of a second after its place left the view: a camera
-// travel past three places then holds the pictures of two, and one coming back is unpacked
-// from the picture source in about 10 ms.
+constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
+// A large picture (a backdrop, or one of its halved copies) goes a third of a second after
+// its place left the view: a camera travel past three places then holds the pictures of two,
+// and one coming back is unpacked from the picture source in about 10 ms.
 constexpr std::int64_t LARGE_SPRITE_KEEP_FRAMES = 20;
 
 }  // namespace
