@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "engine/math/Color.h"
+#include "engine/ui/BestFit.h"
 #include "engine/ui/RectTransform.h"
 #include "localisation/LocalisedText.h"
 
@@ -36,6 +37,8 @@ Engine::UI::Text& Label(RectTransform& rect, std::string text, int fontSize,
 constexpr float GRID_TOP = 0.84f;
 constexpr float GRID_BOTTOM = 0.10f;
 constexpr float HEADER_TOP = 0.92f;
+// Room kept clear at each end of a day's name, in the calendar's units.
+constexpr float HEADER_GAP = 5.0f;
 constexpr float CELL_GAP = 0.006f;
 
 DayContainer& MakeCell(SceneObject& grid, int index) {
@@ -89,13 +92,19 @@ CalendarScreen BuildCalendarScreen(SceneObject& parent, PaymentEvents::Event_Lib
     sheet.color = SHEET;
     sheet.raycastTarget = false;
 
+    // The days' names read as one row: one size for all seven, the largest at which the
+    // longest fits its column, with a gap between neighbours.
+    auto& weekdays = root.gameObject().AddComponent<Engine::UI::BestFitGroup>();
     for (int column = 0; column < CalendarScreen::COLUMNS; ++column) {
         const float width = 1.0f / CalendarScreen::COLUMNS;
         auto& header =
             CreateStretchedUIObject("WeekdayHeader" + std::to_string(column), root.gameObject(),
                                     {column * width, GRID_TOP}, {(column + 1) * width, HEADER_TOP});
+        header.SetSizeDelta({-2.0f * HEADER_GAP, 0.0f});
+        // A name of two words ("Dé Domhnaigh") may take two lines.
         Label(header, CalendarManager::WEEKDAY_COLUMNS[column], 30,
               Engine::UI::TextAnchor::MiddleCenter);
+        weekdays.Add(header.gameObject().AddComponent<Engine::UI::BestFit>());
         // Keeps the English name as its key and shows the translation.
         header.gameObject().AddComponent<LocalisationSimpleTextUI>();
     }

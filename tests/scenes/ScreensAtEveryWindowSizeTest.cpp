@@ -6,11 +6,13 @@
 // folder (or $EB_KEEP_SCREENSHOTS).
 #include <filesystem>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "GameFixture.h"
 #include "RealTextMeasure.h"
 #include "ScreenShot.h"
+#include "engine/core/SettingsStore.h"
 #include "engine/scene/Device.h"
 #include "minigames/QuestionnaireManager.h"
 #include "popup/PopupManager.h"
@@ -243,6 +245,55 @@ INSTANTIATE_TEST_SUITE_P(Proportions, CalendarInOtherProportions,
                          [](const ::testing::TestParamInfo<Size>& info) {
                              return std::to_string(info.param.width) + "x" +
                                     std::to_string(info.param.height);
+                         });
+
+}  // namespace
+}  // namespace GameTest
+
+namespace GameTest {
+namespace {
+
+// The calendar as it is seen between two popups, while the marker walks on, in English and in
+// German (the longest weekday names) at the window sizes where the names are the most
+// cramped: every weekday name in its column, no two touching, no event name or figure of the
+// budget panel running into the next.
+class CalendarBetweenPopups : public GameScene,
+                              public ::testing::WithParamInterface<std::tuple<const char*, Size>> {
+};
+
+TEST_P(CalendarBetweenPopups, WeekdaysAndFiguresKeepToTheirBoxes) {
+    const auto& [language, size] = GetParam();
+    Engine::Screen::SetSize(size.width, size.height);
+    Engine::SettingsStore::Shared().SetString("Language", language);
+    RealTextMeasure measure{assets};
+    StartNewGame();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+    PressLarge(true);
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    // The calendar as it is between popups: the popups' layer put aside for the look (what it
+    // covers is laid out the same whether it is there or not).
+    Engine::SceneObject* popups = Engine::UI::UiDriver::Find("PopupCanvas");
+    ASSERT_NE(popups, nullptr);
+    popups->SetActive(false);
+    driver.AdvanceFrames(2);
+    const auto problems = Launch::FindLayoutProblems();
+    for (const auto& problem : problems)
+        ADD_FAILURE() << language << " at " << size.width << "x" << size.height << ": "
+                      << problem.where << " \"" << problem.text << "\" " << problem.what;
+    ShootScreen(driver, assets, std::filesystem::current_path() / "screenshots/window_sizes",
+                std::string("calendar_") + language + "_" + std::to_string(size.width) + "x" +
+                    std::to_string(size.height));
+    popups->SetActive(true);
+}
+
+INSTANTIATE_TEST_SUITE_P(LanguagesAndSizes, CalendarBetweenPopups,
+                         ::testing::Combine(::testing::Values("en", "de"),
+                                            ::testing::Values(Size{1280, 720}, Size{800, 600},
+                                                              Size{2560, 1080})),
+                         [](const ::testing::TestParamInfo<std::tuple<const char*, Size>>& info) {
+                             return std::string(std::get<0>(info.param)) + "_" +
+                                    std::to_string(std::get<1>(info.param).width) + "x" +
+                                    std::to_string(std::get<1>(info.param).height);
                          });
 
 }  // namespace

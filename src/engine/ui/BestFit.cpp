@@ -53,12 +53,40 @@ void BestFit::Fit() {
                           : std::max(1, static_cast<int>(std::lround(maxFontSize * MIN_SHARE)));
     label->fontSize = maxFontSize;
     while (label->fontSize > floor && !TextFitsBox(*label, box)) --label->fontSize;
+    fittedSize_ = label->fontSize;
     fittedText_ = label->text;
     fittedBox_ = box;
     measureGeneration_ = Text::MeasureGeneration();
     fitted_ = true;
     if (Handler() && !TextFitsBox(*label, box))
         Handler()(*label, box);
+    // A member fitted afresh (a new text, a new measure) and its group agree within the frame.
+    if (BestFitGroup* shared = group.Get())
+        shared->Apply();
+}
+
+void BestFitGroup::Add(BestFit& member) {
+    member.group = this;
+    members_.emplace_back(&member);
+}
+
+void BestFitGroup::Apply() {
+    int shared = 0;
+    for (const Ref<BestFit>& member : members_) {
+        const BestFit* fit = member.Get();
+        if (fit == nullptr)
+            continue;
+        if (fit->FittedSize() == 0)
+            return;  // not all fitted yet
+        shared = shared == 0 ? fit->FittedSize() : std::min(shared, fit->FittedSize());
+    }
+    if (shared == 0)
+        return;
+    for (const Ref<BestFit>& member : members_)
+        if (BestFit* fit = member.Get())
+            if (Text* label = fit->GetComponent<Text>();
+                label != nullptr && label->fontSize != shared)
+                label->fontSize = shared;
 }
 
 void BestFit::SetOverflowHandler(OverflowHandler handler) {

@@ -10,6 +10,7 @@
 // of the font size (the room a line box keeps below the letters).
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/Rect.h"
 #include "engine/scene/Component.h"
@@ -19,6 +20,8 @@ namespace Engine::UI {
 
 // Whether `label`'s text, at its current font size, fits `box` (in the label's units).
 bool TextFitsBox(const Text& label, const Rect& box);
+
+class BestFitGroup;
 
 class BestFit final : public Cloneable<BestFit> {
 public:
@@ -30,6 +33,10 @@ public:
 
     // Fits the label now.
     void Fit();
+    // The size the last fit chose; 0 before the first.
+    int FittedSize() const { return fitted_ ? fittedSize_ : 0; }
+    // The group the label shows one size with, told after each fit (BestFitGroup::Add).
+    Ref<BestFitGroup> group;
 
     // Told of a label whose text does not fit its box even at the floor size, each time a fit
     // ends that way, with the box it had. The game names the language and keeps the log to
@@ -46,6 +53,23 @@ private:
     Rect fittedBox_;
     unsigned measureGeneration_ = 0;
     bool fitted_ = false;
+    int fittedSize_ = 0;
+};
+
+// Labels that read as one row (the days of the week over a calendar's columns): each is
+// fitted by its own BestFit, and all then show the smallest of the sizes chosen, so that one
+// long name does not stand out small among its neighbours.
+class BestFitGroup final : public Cloneable<BestFitGroup> {
+public:
+    void Add(BestFit& member);
+    // Gives every member the smallest of their fitted sizes (once all have fitted).
+    void Apply();
+
+protected:
+    void LateUpdate() override { Apply(); }
+
+private:
+    std::vector<Ref<BestFit>> members_;
 };
 
 }  // namespace Engine::UI

@@ -87,5 +87,23 @@ TEST_F(BestFitTest, TellsTheOverflowHandlerWhatTheFloorCannotFit) {
     BestFit::SetOverflowHandler(nullptr);
 }
 
+// A row of names shows one size: the one at which the longest fits, and all grow back
+// together once the long one is gone.
+TEST_F(BestFitTest, AGroupShowsTheSmallestSizeOfItsMembers) {
+    Text& shortName = Label("Pay", {160.0f, 60.0f}, false);
+    Text& longName = Label("Bezahlen", {160.0f, 60.0f}, false);
+    SceneObject& row = CreateObject("Row");
+    auto& group = row.AddComponent<BestFitGroup>();
+    for (Text* label : {&shortName, &longName})
+        group.Add(*label->GetComponent<BestFit>());
+    driver.AdvanceFrames(2);
+    EXPECT_EQ(longName.fontSize, 36);
+    EXPECT_EQ(shortName.fontSize, 36);
+    longName.text = "Zahl";
+    driver.AdvanceFrames(2);
+    EXPECT_EQ(longName.fontSize, 40);
+    EXPECT_EQ(shortName.fontSize, 40);
+}
+
 }  // namespace
 }  // namespace UiTest
