@@ -61,10 +61,10 @@ void ScreenCopies::LateUpdate() {
     }
 }
 
-void KeepDeskCalculatorInReach(Scene& scene, const DeskCalculatorParts& parts,
-                               const CalculatorWindow& window, SceneObject& backdrop) {
+SceneObject* KeepDeskCalculatorInReach(Scene& scene, const DeskCalculatorParts& parts,
+                                       const CalculatorWindow& window, SceneObject& backdrop) {
     if (parts.calculator == nullptr || parts.note == nullptr || parts.noteText == nullptr)
-        return;
+        return nullptr;
     Canvas& canvas = Kit::MakeCanvas(scene, "DeskReachCanvas", REACH_SORTING_ORDER);
     SceneObject& root = canvas.gameObject();
     auto& copies = root.AddComponent<ScreenCopies>();
@@ -105,6 +105,7 @@ void KeepDeskCalculatorInReach(Scene& scene, const DeskCalculatorParts& parts,
 
     // The result goes onto the desk's own note, which the copy shows while the popup is up.
     AddCalculatorOpener(calculator.gameObject(), window, *parts.noteText, parts.note);
+    return &calculator.gameObject();
 }
 
 }  // namespace Launch::Desk

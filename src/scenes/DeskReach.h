@@ -41,8 +41,10 @@ struct DeskCalculatorParts {
 };
 
 // The copies on a canvas of their own just above the popup layer, shown while the popups'
-// backdrop (`backdrop`) is up.
-void KeepDeskCalculatorInReach(Engine::Scene& scene, const DeskCalculatorParts& parts,
-                               const CalculatorWindow& window, Engine::SceneObject& backdrop);
+// backdrop (`backdrop`) is up. Returns the calculator's copy (null when a part is missing).
+Engine::SceneObject* KeepDeskCalculatorInReach(Engine::Scene& scene,
+                                               const DeskCalculatorParts& parts,
+                                               const CalculatorWindow& window,
+                                               Engine::SceneObject& backdrop);
 
 }  // namespace Launch::Desk

@@ -155,8 +155,9 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     // Popups and their backdrop over every place, whatever the camera sees.
     Canvas& popupCanvas = Kit::MakeCanvas(scene, "PopupCanvas", 500);
     Popup::BuildPopupLayer(popupCanvas.gameObject());
+    SceneObject* inReach = nullptr;
     if (SceneObject* backdrop = popupCanvas.gameObject().Find("PopupBackdrop"))
-        Desk::KeepDeskCalculatorInReach(
+        inReach = Desk::KeepDeskCalculatorInReach(
             scene, {props.deskCalculator, props.deskNote, props.deskNoteText}, props.calculator,
             *backdrop);
     SceneObject& practice = Desk::BuildPracticeControl(scene, assets);
@@ -183,6 +184,8 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
                         wall.gameObject().Find("MainMenuButton"),
                         desk.gameObject().Find("OrderButton")};
     for (SceneObject* watched : props.watched) reporter.watched.emplace_back(watched);
+    if (inReach != nullptr)
+        reporter.watched.emplace_back(inReach);
     reporter.watched.emplace_back(progress.months.Get());
     reporter.watched.emplace_back(progress.backButton.Get());
     if (SceneObject* menu = pause.menu.Get())

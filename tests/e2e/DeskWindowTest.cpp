@@ -81,6 +81,18 @@ TEST_F(DeskWindow, TabletIsLiveAndTheCalculatorPutsItsResultOnTheNote) {
     const Patch on = Look(Snap("tablet_on"), TX, TY, TW, TH);
     EXPECT_GT(on.colours, 200u) << "F12 again did not bring the picture back";
 
+    // The desk calculator is in reach over the month's message: 7 onto the desk's note.
+    ClickReported("Shown DeskCalculatorInReach at", from);
+    ASSERT_TRUE(WaitFor("Shown KeyOK at", from, 20s)) << "the calculator did not open";
+    std::this_thread::sleep_for(300ms);
+    for (const char* key : {"Key7", "KeyOK"}) {
+        const auto p = LastPlace(key);
+        ASSERT_TRUE(p) << key << " was never reported";
+        Click(*p);
+    }
+    ASSERT_TRUE(WaitFor("Note DeskNote shows 7", from, 10s)) << "no result on the desk's note";
+    Snap("desk_note_over_popup");
+
     // To the first payment, and the calculator beside the pay button.
     ClickReported("Popup New Month Right at", from);
     ClickReported(" Left at", from);
@@ -89,8 +101,8 @@ TEST_F(DeskWindow, TabletIsLiveAndTheCalculatorPutsItsResultOnTheNote) {
     ClickReported("Shown PaymentCalculator at", from);
     ASSERT_TRUE(WaitFor("Shown KeyOK at", from, 20s)) << "the calculator did not open";
     std::this_thread::sleep_for(300ms);
-    for (const char* key : {"Key2", "Key0", "KeyMinus", "Key1", "Key3", "KeyDot", "Key4", "Key5",
-                            "KeyEquals"}) {
+    for (const char* key :
+         {"Key2", "Key0", "KeyMinus", "Key1", "Key3", "KeyDot", "Key4", "Key5", "KeyEquals"}) {
         const auto p = LastPlace(key);
         ASSERT_TRUE(p) << key << " was never reported";
         Click(*p);
