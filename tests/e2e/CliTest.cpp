@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <string>
 
 #include "Processes.h"
 #include "engine/paint/RgbaImage.h"
@@ -168,6 +169,45 @@ TEST(Cli, TheConsoleShowsOnlyTheStartUpLineTheLogFileEverything) {
     ASSERT_EQ(verbose.exitCode, 0) << verbose.output;
     EXPECT_NE(verbose.output.find("[info] Screenshot written to"), std::string::npos);
     EXPECT_TRUE(std::filesystem::exists(data / "eurobudget.old.log"));
+}
+
+// A translation too long for its button even at the smallest size is named in the log (and,
+// as a warning, on the console), once, however many frames the button is drawn in.
+TEST(Cli, ATextThatDoesNotFitItsBoxIsNamedInTheLogOnce) {
+    TestSupport::TempDir temp;
+    const auto assets = temp / "assets";
+    std::filesystem::copy(EB_SOURCE_DIR "/assets", assets,
+                          std::filesystem::copy_options::recursive);
+    const auto dictionary = assets / "Localisation" / "dictionary_fi.json";
+    std::string text = TestSupport::ReadFile(dictionary);
+    const std::string shortText = "\"New Game\": \"Uusi peli\"";
+    // One word, as long as Finnish compounds get: no line break can save it.
+    const std::string longText = "Uudenpelinaloittamismahdollisuusvalikko";
+    ASSERT_NE(text.find(shortText), std::string::npos);
+    text.replace(text.find(shortText), shortText.size(), "\"New Game\": \"" + longText + "\"");
+    TestSupport::WriteFile(dictionary, text);
+
+    Process::Options o;
+    o.environment["EB_ASSETS_DIR"] = assets.string();
+    const auto data = temp / "data";
+    const RunResult r = E2e::Run(
+        {EB_GAME_BINARY, "--headless", "--frames", "240", "--data-dir", data.string(), "--language",
+         "fi", "--window", "800x600", "--screenshot", (temp / "start.png").string()},
+        o, 60s);
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string log = TestSupport::ReadFile(data / "eurobudget.log");
+    const std::string warning = "[warning] Text does not fit: ";
+    const std::string named = " in fi: \"" + longText + "\" needs ";
+    std::size_t lines = 0;
+    for (std::size_t at = log.find(warning); at != std::string::npos;
+         at = log.find(warning, at + 1)) {
+        ++lines;
+        const std::string line = log.substr(at, log.find('\n', at) - at);
+        EXPECT_NE(line.find("NewGameButton"), std::string::npos) << line;
+        EXPECT_NE(line.find(named), std::string::npos) << line;
+    }
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(r.output.find(named), std::string::npos) << r.output;
 }
 
 }  // namespace
