@@ -65,9 +65,11 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_SECTION "games")
 set(CPACK_DEBIAN_GAME_PACKAGE_NAME "eurobudget")
 set(CPACK_DEBIAN_GAME_PACKAGE_SECTION "games")
-# The font is found through fontconfig at run time, and libcurl and libsecret are loaded when
-# first used rather than linked: shlibdeps cannot see them.
-set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS "fonts-dejavu-core, libcurl4, libsecret-1-0")
+# The font is found through fontconfig at run time, and libcurl, libsecret and ICU (of the
+# version built with) are loaded when used rather than linked: shlibdeps cannot see them.
+string(REGEX MATCH "^[0-9]+" eb_icu_major "${ICU_VERSION}")
+set(CPACK_DEBIAN_GAME_PACKAGE_DEPENDS
+    "fonts-dejavu-core, libcurl4, libsecret-1-0, libicu${eb_icu_major}")
 # The first line is the synopsis; the rest is the long description.
 string(CONCAT CPACK_DEBIAN_GAME_DESCRIPTION
     "game about handling euro cash and keeping a monthly budget\n"

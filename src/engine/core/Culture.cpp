@@ -1,13 +1,12 @@
 #include "engine/core/Culture.h"
 
-#include <unicode/dcfmtsym.h>
-#include <unicode/locid.h>
-#include <unicode/unistr.h>
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+
+#include "engine/core/IcuLibrary.h"
+#include "engine/core/Log.h"
 
 namespace Engine {
 namespace {
@@ -31,10 +30,53 @@ std::unique_ptr<Culture>& CurrentSlot() {
     return current;
 }
 
-std::string Utf8(const icu::UnicodeString& s) {
-    std::string out;
-    s.toUTF8String(out);
-    return out;
+void WarnWithoutIcu(const std::string& why) {
+    static bool warned = false;
+    if (!warned)
+        LogWarning(why + ": numbers are written with \".\" and \"-\", upper case is plain ASCII.");
+    warned = true;
+}
+
+// ICU's locale id for a language tag; empty with `status` set when the tag is not well formed
+// in full (a tag parsed only in part names some other locale).
+std::string LocaleId(const IcuSession& icu, const std::string& tag, UErrorCode& status) {
+    char id[ULOC_FULLNAME_CAPACITY] = {};
+    int32_t parsed = 0;
+    icu.forLanguageTag(tag.c_str(), id, ULOC_FULLNAME_CAPACITY, &parsed, &status);
+    if (U_SUCCESS(status) && parsed != int32_t(tag.size()))
+        status = U_ILLEGAL_ARGUMENT_ERROR;
+    return U_SUCCESS(status) ? std::string(id) : std::string();
+}
+
+std::string Utf8(const IcuSession& icu, const std::u16string& text) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    icu.toUtf8(nullptr, 0, &length, text.data(), int32_t(text.size()), &status);
+    std::string out(size_t(length), '\0');
+    status = U_ZERO_ERROR;
+    icu.toUtf8(out.data(), length, &length, text.data(), int32_t(text.size()), &status);
+    return U_SUCCESS(status) ? out : std::string();
+}
+
+std::u16string Utf16(const IcuSession& icu, std::string_view text) {
+    UErrorCode status = U_ZERO_ERROR;
+    int32_t length = 0;
+    // Bytes that are not UTF-8 become U+FFFD, as ICU's string class reads them.
+    icu.fromUtf8(nullptr, 0, &length, text.data(), int32_t(text.size()), 0xFFFD, nullptr, &status);
+    std::u16string out(size_t(length), u'\0');
+    status = U_ZERO_ERROR;
+    icu.fromUtf8(out.data(), length, &length, text.data(), int32_t(text.size()), 0xFFFD, nullptr,
+                 &status);
+    return U_SUCCESS(status) ? out : std::u16string();
+}
+
+std::string Symbol(const IcuSession& icu, const UNumberFormat* format, UNumberFormatSymbol symbol) {
+    UErrorCode status = U_ZERO_ERROR;
+    char16_t buffer[16] = {};
+    const int32_t length = icu.numberFormatSymbol(format, symbol, buffer, 16, &status);
+    if (U_FAILURE(status) || length <= 0)
+        return {};
+    return Utf8(icu, std::u16string(buffer, size_t(length)));
 }
 
 // Shortest round-trip digits of a float in C-locale form, switched to exponent form the way
@@ -87,16 +129,26 @@ std::string Culture::NameFromEnvironment() {
 }
 
 Culture::Culture(std::string_view name) : name_(ToIcuName(name)), decimal_("."), minus_("-") {
+    const IcuSession icu;
+    if (!icu.Ok()) {
+        WarnWithoutIcu(icu.Why());
+        return;
+    }
     UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(name_, status);
+    const std::string locale = LocaleId(icu, name_, status);
     if (U_FAILURE(status))
         return;
-    status = U_ZERO_ERROR;
-    icu::DecimalFormatSymbols symbols(locale, status);
-    if (U_FAILURE(status))
-        return;
-    decimal_ = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kDecimalSeparatorSymbol));
-    minus_ = Utf8(symbols.getSymbol(icu::DecimalFormatSymbols::kMinusSignSymbol));
+    UNumberFormat* format =
+        icu.numberFormatOpen(UNUM_DECIMAL, nullptr, 0, locale.c_str(), nullptr, &status);
+    if (U_SUCCESS(status)) {
+        if (std::string decimal = Symbol(icu, format, UNUM_DECIMAL_SEPARATOR_SYMBOL);
+            !decimal.empty())
+            decimal_ = std::move(decimal);
+        if (std::string minus = Symbol(icu, format, UNUM_MINUS_SIGN_SYMBOL); !minus.empty())
+            minus_ = std::move(minus);
+    }
+    if (format != nullptr)
+        icu.numberFormatClose(format);
 }
 
 std::string Culture::Localise(std::string text) const {
@@ -168,12 +220,31 @@ std::string Culture::FormatUpTo7(double value) const {
 }
 
 std::string Culture::ToUpper(std::string_view text) const {
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(name_, status);
-    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
-        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
-    u.toUpper(U_SUCCESS(status) ? locale : icu::Locale::getRoot());
-    return Utf8(u);
+    if (auto it = upper_.find(text); it != upper_.end())
+        return it->second;
+    std::string upper;
+    const IcuSession icu;
+    if (icu.Ok()) {
+        UErrorCode status = U_ZERO_ERROR;
+        // A culture ICU cannot name is upper-cased by the root rules.
+        const std::string locale = LocaleId(icu, name_, status);
+        const std::u16string source = Utf16(icu, text);
+        status = U_ZERO_ERROR;
+        int32_t length =
+            icu.toUpper(nullptr, 0, source.data(), int32_t(source.size()), locale.c_str(), &status);
+        std::u16string out(size_t(length), u'\0');
+        status = U_ZERO_ERROR;
+        length = icu.toUpper(out.data(), length, source.data(), int32_t(source.size()),
+                             locale.c_str(), &status);
+        upper = U_SUCCESS(status) ? Utf8(icu, out) : std::string(text);
+    } else {
+        WarnWithoutIcu(icu.Why());
+        upper = std::string(text);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = char(c - 'a' + 'A');
+    }
+    return upper_.emplace(std::string(text), upper).first->second;
 }
 
 int DaysInMonth(int year, int month) {

@@ -2,6 +2,7 @@
 // Numbers as the player's culture writes them, casing by the culture's rules, and the
 // Gregorian calendar. The current culture comes from the environment (LC_ALL, LC_NUMERIC,
 // LANG) unless the --culture option or a test sets it.
+#include <map>
 #include <string>
 #include <string_view>
 
@@ -40,6 +41,8 @@ private:
     std::string name_;
     std::string decimal_;
     std::string minus_;
+    // Texts upper-cased so far: ICU is loaded only for a text not seen before.
+    mutable std::map<std::string, std::string, std::less<>> upper_;
 };
 
 // Days of a month in the Gregorian calendar; month 1 to 12. Returns 0 for a month out of range.

@@ -1,5 +1,6 @@
 #include "engine/core/Culture.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -82,6 +83,23 @@ TEST(Culture, DaysInGregorianMonths) {
                    Case{2025, 0, 0}}) {
         EXPECT_EQ(Engine::DaysInMonth(c.year, c.month), c.days) << c.year << "-" << c.month;
     }
+}
+
+bool IcuMapped() {
+    void* handle = dlopen("libicuuc.so." ICU_MAJOR_TEXT, RTLD_NOW | RTLD_NOLOAD);
+    if (handle != nullptr)
+        dlclose(handle);  // drops only the reference NOLOAD added
+    return handle != nullptr;
+}
+
+TEST(Culture, IcuIsLoadedOnlyWhileItIsAsked) {
+    if (IcuMapped())
+        GTEST_SKIP() << "something else in this process keeps ICU loaded";
+    const Engine::Culture turkish("tr-TR");
+    EXPECT_EQ(turkish.DecimalSeparator(), ",");
+    EXPECT_EQ(turkish.ToUpper("istanbul"), "\xC4\xB0STANBUL");
+    EXPECT_EQ(turkish.ToUpper("istanbul"), "\xC4\xB0STANBUL");  // the second from what it kept
+    EXPECT_FALSE(IcuMapped());
 }
 
 }  // namespace
