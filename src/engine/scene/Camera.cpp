@@ -1,6 +1,8 @@
 #include "engine/scene/Camera.h"
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/scene/Device.h"
 #include "engine/scene/Find.h"
@@ -41,20 +43,39 @@ float Camera::Aspect() const {
     return static_cast<float>(PixelWidth()) / static_cast<float>(PixelHeight());
 }
 
-Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+Camera::Mapping Camera::CurrentMapping() const {
     const Transform& t = transform();
-    Vector3 v = Quaternion::Inverse(t.GetRotation()) * (world - t.GetPosition());
+    Mapping m;
+    m.inverseRotation = Quaternion::Inverse(t.GetRotation());
+    const Quaternion& q = m.inverseRotation;
+    m.unturned = std::bit_cast<std::uint32_t>(q.x) == 0 && std::bit_cast<std::uint32_t>(q.y) == 0 &&
+                 std::bit_cast<std::uint32_t>(q.z) == 0 && q.w == 1.0f;
+    m.position = t.GetPosition();
+    m.orthographic = orthographic;
+    m.orthographicSize = orthographicSize;
+    m.tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
+    m.aspect = Aspect();
+    m.pixelWidth = static_cast<float>(PixelWidth());
+    m.pixelHeight = static_cast<float>(PixelHeight());
+    return m;
+}
+
+Vector3 Camera::Mapping::ToViewport(Vector3 world) const {
+    Vector3 v = unturned ? world - position : inverseRotation * (world - position);
     float ndcX, ndcY;
     if (orthographic) {
-        ndcX = v.x / (orthographicSize * Aspect());
+        ndcX = v.x / (orthographicSize * aspect);
         ndcY = v.y / orthographicSize;
     } else {
-        float tanHalf = std::tan(fieldOfView * Mathf::Deg2Rad * 0.5f);
         float z = SafeDepth(v.z);
-        ndcX = v.x / (z * tanHalf * Aspect());
+        ndcX = v.x / (z * tanHalf * aspect);
         ndcY = v.y / (z * tanHalf);
     }
     return {(ndcX + 1.0f) * 0.5f, (ndcY + 1.0f) * 0.5f, v.z};
+}
+
+Vector3 Camera::WorldToViewportPoint(Vector3 world) const {
+    return CurrentMapping().ToViewport(world);
 }
 
 Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
@@ -72,8 +93,7 @@ Vector3 Camera::ViewportToWorldPoint(Vector3 viewport) const {
 }
 
 Vector3 Camera::WorldToScreenPoint(Vector3 world) const {
-    Vector3 vp = WorldToViewportPoint(world);
-    return {vp.x * PixelWidth(), vp.y * PixelHeight(), vp.z};
+    return CurrentMapping().ToScreen(world);
 }
 
 Vector3 Camera::ScreenToWorldPoint(Vector3 screen) const {

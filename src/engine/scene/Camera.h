@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Quaternion.h"
 #include "engine/math/Ray.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Component.h"
@@ -36,6 +37,28 @@ public:
     int PixelWidth() const;
     int PixelHeight() const;
     float Aspect() const;
+
+    // The camera's pose and lens as they are now, for projecting many points: the very
+    // arithmetic of WorldToViewportPoint and WorldToScreenPoint (which use it), without
+    // looking the pose up through the whole object chain again for each point.
+    struct Mapping {
+        Quaternion inverseRotation;
+        // Turning by the identity gives the point back (at most the sign of a zero differs,
+        // which no result shows): a camera looking straight ahead skips it.
+        bool unturned = false;
+        Vector3 position;
+        bool orthographic = false;
+        float orthographicSize = 0.0f;
+        float tanHalf = 0.0f;
+        float aspect = 1.0f;
+        float pixelWidth = 0.0f, pixelHeight = 0.0f;
+        Vector3 ToViewport(Vector3 world) const;
+        Vector3 ToScreen(Vector3 world) const {
+            const Vector3 vp = ToViewport(world);
+            return {vp.x * pixelWidth, vp.y * pixelHeight, vp.z};
+        }
+    };
+    Mapping CurrentMapping() const;
 
     Vector3 WorldToScreenPoint(Vector3 world) const;
     // `screen.z` is the distance in front of the camera.

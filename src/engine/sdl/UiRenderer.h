@@ -30,6 +30,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Vector.h"
+#include "engine/scene/Camera.h"
 #include "engine/sdl/DirtyRegion.h"
 #include "engine/sdl/ScaledCopies.h"
 #include "engine/sdl/SpriteTextures.h"
@@ -194,7 +195,7 @@ private:
     void PrepareWorldCanvas(const UI::Canvas& canvas,
                             const std::vector<const UI::DrawItem*>& items);
     // A world point in the target's pixels (y up) seen through `camera`, and its distance.
-    Vector3 ToTarget(const Camera& camera, Vector3 world) const;
+    Vector3 ToTarget(const Camera::Mapping& camera, Vector3 world) const;
     TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
     // Lets go of what was not drawn lately; with `allUnused`, of all the last frame did not use.
     void EvictUnused(bool allUnused = false);

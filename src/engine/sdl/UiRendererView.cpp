@@ -17,12 +17,12 @@ void UiRenderer::SetView(const Camera* camera, int width, int height) {
     pictures_.reset();
 }
 
-Vector3 UiRenderer::ToTarget(const Camera& camera, Vector3 world) const {
+Vector3 UiRenderer::ToTarget(const Camera::Mapping& camera, Vector3 world) const {
     if (viewCamera_ == nullptr)
-        return camera.WorldToScreenPoint(world);
+        return camera.ToScreen(world);
     // A camera's picture may be drawn at another size than its texture's (the size it is
     // shown at): the camera's view spread over the target.
-    const Vector3 v = camera.WorldToViewportPoint(world);
+    const Vector3 v = camera.ToViewport(world);
     return {v.x * float(viewWidth_), v.y * float(viewHeight_), v.z};
 }
 

@@ -1,0 +1,85 @@
+#pragma once
+// What the renderer's source files share: small conversions and how a canvas's world points
+// land in the target's pixels. Not for use outside the renderer.
+#include <SDL.h>
+
+#include <array>
+#include <cmath>
+
+#include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
+#include "engine/math/Vector.h"
+#include "engine/scene/Camera.h"
+#include "engine/sdl/TextLayout.h"
+#include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Text.h"
+
+namespace Engine {
+
+namespace RendererParts {
+
+inline SDL_Color ToSdl(const Color& c) {
+    return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
+inline bool Near(float a, float b) {
+    return std::fabs(a - b) < 0.01f;
+}
+
+inline float Distance(SDL_FPoint a, SDL_FPoint b) {
+    return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+inline Vector3 Lerp3(Vector3 a, Vector3 b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
+}
+
+// A point of an element's rectangle given as fractions of its width and height (0,0 lower
+// left), from the world corners in engine order (BL, TL, TR, BR).
+inline Vector3 CornerPoint(const std::array<Vector3, 4>& c, float fx, float fy) {
+    return Lerp3(Lerp3(c[0], c[3], fx), Lerp3(c[1], c[2], fx), fy);
+}
+
+// The style a label's text starts in, before any rich-text tag.
+inline TextRunStyle BaseStyleOf(const UI::Text& label) {
+    TextRunStyle base;
+    base.bold =
+        label.fontStyle == UI::FontStyle::Bold || label.fontStyle == UI::FontStyle::BoldAndItalic;
+    base.italic =
+        label.fontStyle == UI::FontStyle::Italic || label.fontStyle == UI::FontStyle::BoldAndItalic;
+    return base;
+}
+
+}  // namespace RendererParts
+
+struct UiRenderer::Projection {
+    enum class Mode { Pixels, Camera, Plane } mode = Mode::Pixels;
+    float targetHeight = 0.0f;
+    Camera::Mapping camera;
+    Matrix4x4 worldToLocal;
+    float ppu = 1.0f;
+    float left = 0.0f, top = 0.0f;
+
+    bool Map(Vector3 world, SDL_FPoint& out) const {
+        switch (mode) {
+            case Mode::Pixels:
+                out = {world.x, targetHeight - world.y};
+                return true;
+            case Mode::Camera: {
+                const Vector3 s = camera.ToScreen(world);
+                if (!(s.z > 0.0f))
+                    return false;
+                out = {s.x, targetHeight - s.y};
+                return true;
+            }
+            case Mode::Plane: {
+                const Vector3 l = worldToLocal.MultiplyPoint3x4(world);
+                out = {(l.x - left) * ppu, (top - l.y) * ppu};
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+}  // namespace Engine
