@@ -1,5 +1,7 @@
 #include "engine/sdl/SpriteTextures.h"
 
+#include "engine/sdl/Occlusion.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -84,6 +86,7 @@ void SpriteTextures::Clear() {
         }
         e.levels.assign(e.levels.size(), nullptr);
     }
+    opaque_.clear();
 }
 
 void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
@@ -157,14 +160,26 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
 }
 
 SDL_Texture* SpriteTextures::MakeLevel(const RgbaImage& source, Entry& entry, int level) {
-    if (level == 0) {
-        entry.levels[0] = UploadTexture(renderer_, source);
-        return entry.levels[0];
-    }
+    auto upload = [&](const RgbaImage& picture) {
+        SDL_Texture* texture = UploadTexture(renderer_, picture);
+        if (texture != nullptr) {
+            const PixelRect core = LargestOpaqueRect(picture);
+            if (!core.Empty())
+                opaque_[texture] = core;
+        }
+        entry.levels[size_t(level)] = texture;
+        return texture;
+    };
+    if (level == 0)
+        return upload(source);
     RgbaImage halved = HalveImage(source);
     for (int k = 1; k < level; ++k) halved = HalveImage(halved);
-    entry.levels[size_t(level)] = UploadTexture(renderer_, halved);
-    return entry.levels[size_t(level)];
+    return upload(halved);
+}
+
+const PixelRect* SpriteTextures::OpaqueCore(const SDL_Texture* texture) const {
+    auto it = opaque_.find(texture);
+    return it == opaque_.end() ? nullptr : &it->second;
 }
 
 SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level) {

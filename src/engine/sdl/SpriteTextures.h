@@ -16,9 +16,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/paint/RgbaImage.h"
+#include "engine/sdl/DirtyRegion.h"
 
 namespace Engine {
 
@@ -74,6 +76,10 @@ public:
     // The native size of the picture, preparing it (unbudgeted) if needed; {0, 0} if unknown.
     Found NativeSize(std::string_view id);
 
+    // The largest rectangle of fully opaque texels of a texture handed out (null when it has
+    // none): what drawing it at full alpha hides of whatever lies below.
+    const PixelRect* OpaqueCore(const SDL_Texture* texture) const;
+
     // Drops every texture (after the renderer lost them, or to free memory).
     void Clear();
     // Lets go of the textures not handed out in the last `keepFrames` frames (0: not in this
@@ -105,6 +111,7 @@ private:
     SpriteSource source_;
     std::function<void()> releaseSource_;
     std::map<std::string, Entry, std::less<>> entries_;
+    std::unordered_map<const SDL_Texture*, PixelRect> opaque_;
     bool budgeted_ = false;
     bool leftOut_ = false;
     bool preparedThisFrame_ = false;

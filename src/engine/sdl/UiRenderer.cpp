@@ -71,6 +71,7 @@ void UiRenderer::Init() {
         SDL_GetRendererInfo(renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     // A software renderer draws into one surface that keeps its pixels between frames.
     partial_ = software;
+    occlude_ = software;
     spriteGeneration_ = sprites_.Generation();
     pictures_ = std::make_unique<CameraPictures>(renderer_, sprites_);
 }

@@ -32,6 +32,7 @@
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/sdl/DirtyRegion.h"
+#include "engine/sdl/Occlusion.h"
 #include "engine/sdl/ScaledCopies.h"
 #include "engine/sdl/SpriteTextures.h"
 #include "engine/sdl/TextLayout.h"
@@ -77,6 +78,11 @@ public:
         Invalidate();
     }
     bool PartialRedraw() const { return partial_; }
+    // Where what is drawn later hides an opaque part of what lies below, the part below is
+    // not drawn (on by default for software renderers, which blend every pixel themselves):
+    // a pile of pieces then costs about what shows of it. The picture is the same either way.
+    void SetOcclusion(bool on) { occlude_ = on; }
+    bool Occlusion() const { return occlude_; }
     struct DrawReport {
         bool whole = false;       // the whole picture was drawn
         int rects = 0;            // else: the rectangles drawn again
@@ -219,6 +225,12 @@ private:
     bool CopyCanvasTexture(const Command& end);
     void LayCanvasTexture(const Command& end);
     void DrawCommand(const Command& cmd);
+    // Draws the units that touch `pass` back to front, each only where it may show; `clip` is
+    // the pass's own clip rectangle (null: none).
+    void DrawUnits(const PixelRect& pass, const SDL_Rect* clip, size_t skip);
+    void DrawUnit(const Unit& unit);
+    // The pixels a command covers with fully opaque colour (empty when it is not known to).
+    PixelRect OpaqueArea(const Command& cmd) const;
 
     SDL_Renderer* renderer_;
     SpriteTextures sprites_;
@@ -238,6 +250,14 @@ private:
     std::vector<SDL_Texture*> freshTargets_;     // canvas textures made in this Prepare
     std::vector<SDL_Texture*> changedTextures_;  // new pixels since the last Draw
     DirtyRegion dirty_;
+    bool occlude_ = false;
+    OcclusionGrid occlusion_;
+    struct PartRange {
+        std::uint32_t begin = 0, count = 0;
+    };
+    std::vector<PixelRect> parts_;       // where the units of a pass are drawn
+    std::vector<PartRange> partRanges_;  // per unit of units_: its parts in parts_
+    std::vector<PixelRect> unitParts_;   // scratch
     std::vector<PixelRect> drawnRects_;
     bool clipped_ = false;  // drawing a clipped pass of DrawChanged
     PixelRect clip_;        // its rectangle

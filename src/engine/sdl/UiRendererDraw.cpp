@@ -189,15 +189,11 @@ void UiRenderer::DrawWhole(SDL_Color clear, size_t skip) {
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
     SDL_RenderClear(renderer_);
     for (const Unit& unit : units_) {
-        if (unit.first < skip)
-            continue;
-        if (unit.IsCanvas(current_)) {
+        if (unit.first >= skip && unit.IsCanvas(current_))
             DrawCanvasTexture(unit);
-            LayCanvasTexture(current_.commands[unit.end - 1]);
-        } else {
-            DrawCommand(current_.commands[unit.first]);
-        }
     }
+    SDL_SetRenderTarget(renderer_, viewTarget_);
+    DrawUnits({0, 0, outputWidth_, outputHeight_}, nullptr, skip);
     lastDraw_ = {true, 1, std::int64_t(outputWidth_) * outputHeight_};
 }
 
@@ -263,20 +259,113 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, 255);
         SDL_RenderFillRect(renderer_, &clip);
-        for (const Unit& unit : units_) {
-            if (unit.first < skip || !unit.bounds.Intersects(r))
-                continue;
-            if (unit.IsCanvas(current_))
-                LayCanvasTexture(current_.commands[unit.end - 1]);
-            else
-                DrawCommand(current_.commands[unit.first]);
-        }
+        DrawUnits(r, &clip, skip);
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
     lastDraw_ = {false, int(dirty_.Rects().size()), dirty_.Area()};
     drawnRects_ = dirty_.Rects();
     return true;
+}
+
+void UiRenderer::DrawUnit(const Unit& unit) {
+    if (unit.IsCanvas(current_))
+        LayCanvasTexture(current_.commands[unit.end - 1]);
+    else
+        DrawCommand(current_.commands[unit.first]);
+}
+
+void UiRenderer::DrawUnits(const PixelRect& pass, const SDL_Rect* clip, size_t skip) {
+    const size_t n = units_.size();
+    if (!occlude_) {
+        for (const Unit& unit : units_) {
+            if (unit.first >= skip && unit.bounds.Intersects(pass))
+                DrawUnit(unit);
+        }
+        return;
+    }
+    // Front to back: what each unit must still draw, before its own opaque part is added to
+    // what hides the units below it. Then back to front, each through its parts.
+    occlusion_.Reset(pass);
+    parts_.clear();
+    partRanges_.assign(n, {});
+    std::vector<PixelRect>& mine = unitParts_;
+    for (size_t k = n; k-- > 0;) {
+        const Unit& unit = units_[k];
+        if (unit.first < skip || !unit.bounds.Intersects(pass))
+            continue;
+        occlusion_.Uncovered(unit.bounds, mine);
+        partRanges_[k] = {std::uint32_t(parts_.size()), std::uint32_t(mine.size())};
+        parts_.insert(parts_.end(), mine.begin(), mine.end());
+        if (!unit.IsCanvas(current_))
+            occlusion_.Cover(OpaqueArea(current_.commands[unit.first]));
+    }
+    const bool wasClipped = clipped_;
+    for (size_t k = 0; k < n; ++k) {
+        const auto [begin, count] = partRanges_[k];
+        if (count == 0)
+            continue;
+        const Unit& unit = units_[k];
+        const PixelRect whole = unit.bounds.Intersection(pass);
+        if (count == 1 && parts_[begin] == whole) {
+            // All of it may show: drawn under the pass's own clip.
+            clipped_ = wasClipped;
+            SDL_RenderSetClipRect(renderer_, clip);
+            DrawUnit(unit);
+            continue;
+        }
+        // Drawn through clip rectangles: scaled pictures must then come from ready copies, as
+        // in any clipped pass, or the pixels would not match those around them.
+        clipped_ = true;
+        for (std::uint32_t p = begin; p < begin + count; ++p) {
+            const SDL_Rect part = ToSdlRect(parts_[p]);
+            SDL_RenderSetClipRect(renderer_, &part);
+            DrawUnit(unit);
+        }
+    }
+    clipped_ = wasClipped;
+    SDL_RenderSetClipRect(renderer_, clip);
+}
+
+PixelRect UiRenderer::OpaqueArea(const Command& cmd) const {
+    if (cmd.kind != Command::Kind::Quad || cmd.vertexCount != 4)
+        return {};
+    const SDL_Vertex* q = current_.VerticesOf(cmd);
+    const SDL_Color c = q[0].color;
+    if (c.a != 255 || !IsUpright(q) || q[2].position.x < q[1].position.x ||
+        q[0].position.y < q[1].position.y)
+        return {};
+    // Where DrawCommand puts it: edges rounded to whole pixels.
+    const float x0 = std::round(q[1].position.x), x1 = std::round(q[2].position.x);
+    const float y0 = std::round(q[1].position.y), y1 = std::round(q[0].position.y);
+    if (!(x1 > x0) || !(y1 > y0) || std::fabs(x0) > 1e6f || std::fabs(y0) > 1e6f ||
+        std::fabs(x1) > 1e6f || std::fabs(y1) > 1e6f)
+        return {};
+    if (cmd.texture == nullptr)
+        return {int(x0), int(y0), int(x1), int(y1)};  // filled without blending
+    const PixelRect* core = sprites_.OpaqueCore(cmd.texture);
+    if (core == nullptr)
+        return {};
+    int tw = 0, th = 0;
+    SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
+    const float su0 = std::min(q[1].tex_coord.x, q[2].tex_coord.x);
+    const float su1 = std::max(q[1].tex_coord.x, q[2].tex_coord.x);
+    const float sv0 = std::min(q[1].tex_coord.y, q[0].tex_coord.y);
+    const float sv1 = std::max(q[1].tex_coord.y, q[0].tex_coord.y);
+    const int sx = int(std::lround(su0 * float(tw))), sy = int(std::lround(sv0 * float(th)));
+    const int sw = std::max(1, int(std::lround((su1 - su0) * float(tw))));
+    const int sh = std::max(1, int(std::lround((sv1 - sv0) * float(th))));
+    // A texel in from the core's edges (a filtered pixel also reads its neighbours), then a
+    // pixel in from where those land: a pixel counted opaque is opaque however it is scaled.
+    const int cx0 = std::max(core->x0 + 1, sx), cx1 = std::min(core->x1 - 1, sx + sw);
+    const int cy0 = std::max(core->y0 + 1, sy), cy1 = std::min(core->y1 - 1, sy + sh);
+    if (cx1 <= cx0 || cy1 <= cy0)
+        return {};
+    const float scaleX = (x1 - x0) / float(sw), scaleY = (y1 - y0) / float(sh);
+    return {int(std::ceil(x0 + float(cx0 - sx) * scaleX)) + 1,
+            int(std::ceil(y0 + float(cy0 - sy) * scaleY)) + 1,
+            int(std::floor(x0 + float(cx1 - sx) * scaleX)) - 1,
+            int(std::floor(y0 + float(cy1 - sy) * scaleY)) - 1};
 }
 
 void UiRenderer::TextureChanged(SDL_Texture* texture) {
