@@ -101,6 +101,7 @@ void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLarge
             const std::int64_t keep = w * h * 4 >= LARGE_BYTES ? keepLargeFrames : keepFrames;
             if (e.levels[k] != nullptr && frame_ - e.used[k] > keep) {
                 retired.push_back(e.levels[k]);
+                opaque_.erase(e.levels[k]);
                 SDL_DestroyTexture(e.levels[k]);
                 e.levels[k] = nullptr;
             }
@@ -163,6 +164,7 @@ SDL_Texture* SpriteTextures::MakeLevel(const RgbaImage& source, Entry& entry, in
     auto upload = [&](const RgbaImage& picture) {
         SDL_Texture* texture = UploadTexture(renderer_, picture);
         if (texture != nullptr) {
+            opaque_.erase(texture);  // a texture gone before may have had this address
             const PixelRect core = LargestOpaqueRect(picture);
             if (!core.Empty())
                 opaque_[texture] = core;
@@ -178,6 +180,8 @@ SDL_Texture* SpriteTextures::MakeLevel(const RgbaImage& source, Entry& entry, in
 }
 
 const PixelRect* SpriteTextures::OpaqueCore(const SDL_Texture* texture) const {
+    if (shared_ != nullptr)
+        return shared_->OpaqueCore(texture);
     auto it = opaque_.find(texture);
     return it == opaque_.end() ? nullptr : &it->second;
 }
@@ -217,6 +221,13 @@ SpriteTextures::Found SpriteTextures::NativeSize(std::string_view id) {
     if (e == nullptr || !e->known)
         return {};
     return {nullptr, e->width, e->height};
+}
+
+void SpriteTextures::ForgetOpaqueCore(const SDL_Texture* texture) {
+    if (shared_ != nullptr)
+        shared_->ForgetOpaqueCore(texture);
+    else
+        opaque_.erase(texture);
 }
 
 }  // namespace Engine

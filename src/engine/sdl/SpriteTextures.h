@@ -79,6 +79,8 @@ public:
     // The largest rectangle of fully opaque texels of a texture handed out (null when it has
     // none): what drawing it at full alpha hides of whatever lies below.
     const PixelRect* OpaqueCore(const SDL_Texture* texture) const;
+    // The texture got new pixels from elsewhere: its opaque part is no longer known.
+    void ForgetOpaqueCore(const SDL_Texture* texture);
 
     // Drops every texture (after the renderer lost them, or to free memory).
     void Clear();

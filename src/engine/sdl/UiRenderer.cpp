@@ -158,6 +158,7 @@ bool UiRenderer::Prepare() {
                 p.mode = Projection::Mode::Camera;
                 p.camera = canvas->EventCamera()->CurrentMapping();
             }
+            p.id = ProjectionId(*canvas, p);
         }
         if (viewCamera_ != nullptr && mode == RenderMode::ScreenSpaceOverlay)
             continue;  // a camera's picture shows the world, not the screen's overlays
@@ -300,6 +301,7 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     plane.ppu = ppu;
     plane.left = x0;
     plane.top = y1;
+    plane.id = ProjectionId(canvas, plane);
     for (const DrawItem* item : items) PrepareItem(*item, plane);
     current_.Push(Command::Kind::EndTarget, target.texture, grid.data(), grid.size(),
                   indices.data(), indices.size());

@@ -22,13 +22,16 @@
 // CameraPictures draws it with a renderer of its own set to view through the camera.
 #include <SDL.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/math/Color.h"
+#include "engine/math/Matrix4x4.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/sdl/DirtyRegion.h"
@@ -39,6 +42,7 @@
 
 namespace Engine::UI {
 class Canvas;
+class Graphic;
 class Image;
 class Text;
 struct DrawItem;
@@ -87,6 +91,7 @@ public:
         bool whole = false;       // the whole picture was drawn
         int rects = 0;            // else: the rectangles drawn again
         std::int64_t pixels = 0;  // pixels cleared and drawn over
+        int unitsLeftOut = 0;     // pieces not drawn at all: wholly hidden by opaque ones
     };
     const DrawReport& LastDraw() const { return lastDraw_; }
     // The rectangles drawn again by the last partial draw (empty after a whole one): a window
@@ -190,8 +195,39 @@ private:
         Frame painted;
         bool paintedValid = false;
     };
-    // Where a canvas's world points land in the current target's pixels.
-    struct Projection;
+    // Where a canvas's world points land in the current target's pixels (Map is in
+    // UiRendererParts.h). `id` names its value: two projections with one id map every point
+    // alike, so what one mapped may be given again for the other.
+    struct Projection {
+        enum class Mode { Pixels, Camera, Plane } mode = Mode::Pixels;
+        float targetHeight = 0.0f;
+        Camera::Mapping camera;
+        Matrix4x4 worldToLocal;
+        float ppu = 1.0f;
+        float left = 0.0f, top = 0.0f;
+        std::uint64_t id = 0;  // 0: none given
+
+        bool Map(Vector3 world, SDL_FPoint& out) const;
+        // The same mapping, bit for bit (the id aside).
+        bool Same(const Projection& other) const;
+    };
+    // Four world points as one projection mapped them, kept while neither changes.
+    struct MappedFour {
+        std::uint64_t projection = 0;
+        std::array<Vector3, 4> world{};
+        std::array<SDL_FPoint, 4> at{};
+        bool ok = false;  // all four land in front of the camera
+    };
+    struct ImageMemo {
+        MappedFour corners, quad;
+        std::int64_t lastUsed = 0;
+    };
+    // Maps the four points, or gives what `kept` holds when they and the projection are the
+    // same (with `kept` null, always maps them).
+    static bool MapFour(const Projection& projection, const std::array<Vector3, 4>& world,
+                        MappedFour* kept, SDL_FPoint out[4]);
+    // The id for `canvas`'s projection this frame: last frame's when the value is the same.
+    std::uint64_t ProjectionId(const UI::Canvas& canvas, const Projection& projection);
 
     void Init();
     void PrepareItem(const UI::DrawItem& item, const Projection& projection);
@@ -258,6 +294,7 @@ private:
     std::vector<PixelRect> parts_;       // where the units of a pass are drawn
     std::vector<PartRange> partRanges_;  // per unit of units_: its parts in parts_
     std::vector<PixelRect> unitParts_;   // scratch
+    int unitsLeftOut_ = 0;
     std::vector<PixelRect> drawnRects_;
     bool clipped_ = false;  // drawing a clipped pass of DrawChanged
     PixelRect clip_;        // its rectangle
@@ -267,6 +304,15 @@ private:
     int canvasesPainted_ = 0;
     std::map<std::string, TextEntry, std::less<>> texts_;
     std::map<std::int32_t, WorldTarget> worldTargets_;
+    // Projecting a thousand pieces' corners is most of preparing a frame, and most pieces stand
+    // still: their mapped corners are kept per image and per canvas projection.
+    std::unordered_map<const UI::Graphic*, ImageMemo> imageMemos_;
+    struct KnownProjection {
+        Projection projection;
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<const UI::Canvas*, KnownProjection> projections_;
+    std::uint64_t nextProjectionId_ = 0;
     ScaledCopies scaled_;
     std::uint64_t spriteGeneration_ = 0;
     bool measureInstalled_ = false;

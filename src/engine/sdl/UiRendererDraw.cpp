@@ -169,6 +169,7 @@ void UiRenderer::Draw() {
         return;
     }
     size_t skip = 0;
+    unitsLeftOut_ = 0;
     const SDL_Color clear = ClearFor(current_, skip);
     ListUnits(current_, units_);
     const bool sameClear = std::memcmp(&clear, &drawnClear_, sizeof clear) == 0;
@@ -194,7 +195,7 @@ void UiRenderer::DrawWhole(SDL_Color clear, size_t skip) {
     }
     SDL_SetRenderTarget(renderer_, viewTarget_);
     DrawUnits({0, 0, outputWidth_, outputHeight_}, nullptr, skip);
-    lastDraw_ = {true, 1, std::int64_t(outputWidth_) * outputHeight_};
+    lastDraw_ = {true, 1, std::int64_t(outputWidth_) * outputHeight_, unitsLeftOut_};
 }
 
 bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
@@ -263,7 +264,7 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
     }
     SDL_RenderSetClipRect(renderer_, nullptr);
     clipped_ = false;
-    lastDraw_ = {false, int(dirty_.Rects().size()), dirty_.Area()};
+    lastDraw_ = {false, int(dirty_.Rects().size()), dirty_.Area(), unitsLeftOut_};
     drawnRects_ = dirty_.Rects();
     return true;
 }
@@ -301,15 +302,20 @@ void UiRenderer::DrawUnits(const PixelRect& pass, const SDL_Rect* clip, size_t s
             occlusion_.Cover(OpaqueArea(current_.commands[unit.first]));
     }
     const bool wasClipped = clipped_;
+    const PixelRect passClip = clip_;
+    int leftOut = 0;
     for (size_t k = 0; k < n; ++k) {
         const auto [begin, count] = partRanges_[k];
-        if (count == 0)
-            continue;
         const Unit& unit = units_[k];
+        if (count == 0) {
+            leftOut += unit.first >= skip && unit.bounds.Intersects(pass) ? 1 : 0;
+            continue;
+        }
         const PixelRect whole = unit.bounds.Intersection(pass);
         if (count == 1 && parts_[begin] == whole) {
             // All of it may show: drawn under the pass's own clip.
             clipped_ = wasClipped;
+            clip_ = passClip;
             SDL_RenderSetClipRect(renderer_, clip);
             DrawUnit(unit);
             continue;
@@ -319,12 +325,15 @@ void UiRenderer::DrawUnits(const PixelRect& pass, const SDL_Rect* clip, size_t s
         clipped_ = true;
         for (std::uint32_t p = begin; p < begin + count; ++p) {
             const SDL_Rect part = ToSdlRect(parts_[p]);
+            clip_ = parts_[p];
             SDL_RenderSetClipRect(renderer_, &part);
             DrawUnit(unit);
         }
     }
     clipped_ = wasClipped;
+    clip_ = passClip;
     SDL_RenderSetClipRect(renderer_, clip);
+    unitsLeftOut_ += leftOut;
 }
 
 PixelRect UiRenderer::OpaqueArea(const Command& cmd) const {
@@ -373,6 +382,7 @@ void UiRenderer::TextureChanged(SDL_Texture* texture) {
         return;
     changedTextures_.push_back(texture);
     scaled_.DropOf(texture);
+    sprites_.ForgetOpaqueCore(texture);  // what its new pixels hide is not known
     for (auto& [id, target] : worldTargets_) {
         for (const Command& c : target.painted.commands) {
             if (c.texture == texture) {

@@ -2,6 +2,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/scene/RenderTexture.h"
@@ -25,13 +26,88 @@ void UiRenderer::PrepareItem(const DrawItem& item, const Projection& projection)
     }
 }
 
+namespace {
+std::uint32_t Bits(float f) {
+    return std::bit_cast<std::uint32_t>(f);
+}
+bool SameBits(const Vector3& a, const Vector3& b) {
+    return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
+}
+}  // namespace
+
+bool UiRenderer::Projection::Same(const Projection& o) const {
+    if (mode != o.mode || Bits(targetHeight) != Bits(o.targetHeight))
+        return false;
+    switch (mode) {
+        case Mode::Pixels:
+            return true;
+        case Mode::Camera: {
+            const Camera::Mapping &a = camera, &b = o.camera;
+            return Bits(a.inverseRotation.x) == Bits(b.inverseRotation.x) &&
+                   Bits(a.inverseRotation.y) == Bits(b.inverseRotation.y) &&
+                   Bits(a.inverseRotation.z) == Bits(b.inverseRotation.z) &&
+                   Bits(a.inverseRotation.w) == Bits(b.inverseRotation.w) &&
+                   a.unturned == b.unturned && SameBits(a.position, b.position) &&
+                   a.orthographic == b.orthographic &&
+                   Bits(a.orthographicSize) == Bits(b.orthographicSize) &&
+                   Bits(a.tanHalf) == Bits(b.tanHalf) && Bits(a.aspect) == Bits(b.aspect) &&
+                   Bits(a.pixelWidth) == Bits(b.pixelWidth) &&
+                   Bits(a.pixelHeight) == Bits(b.pixelHeight);
+        }
+        case Mode::Plane:
+            for (int i = 0; i < 4; ++i)
+                for (int j = 0; j < 4; ++j)
+                    if (Bits(worldToLocal.m[i][j]) != Bits(o.worldToLocal.m[i][j]))
+                        return false;
+            return Bits(ppu) == Bits(o.ppu) && Bits(left) == Bits(o.left) &&
+                   Bits(top) == Bits(o.top);
+    }
+    return false;
+}
+
+std::uint64_t UiRenderer::ProjectionId(const UI::Canvas& canvas, const Projection& projection) {
+    KnownProjection& known = projections_[&canvas];
+    if (known.projection.id == 0 || !known.projection.Same(projection)) {
+        known.projection = projection;
+        known.projection.id = ++nextProjectionId_;
+    }
+    known.lastUsed = frame_;
+    return known.projection.id;
+}
+
+bool UiRenderer::MapFour(const Projection& projection, const std::array<Vector3, 4>& world,
+                         MappedFour* kept, SDL_FPoint out[4]) {
+    if (kept == nullptr) {
+        for (size_t i = 0; i < 4; ++i) {
+            if (!projection.Map(world[i], out[i]))
+                return false;
+        }
+        return true;
+    }
+    MappedFour& memo = *kept;
+    bool same = projection.id != 0 && memo.projection == projection.id;
+    for (size_t i = 0; i < 4 && same; ++i) same = SameBits(world[i], memo.world[i]);
+    if (!same) {
+        memo.projection = projection.id;
+        memo.world = world;
+        memo.ok = true;
+        for (size_t i = 0; i < 4 && memo.ok; ++i) memo.ok = projection.Map(world[i], memo.at[i]);
+    }
+    for (size_t i = 0; i < 4; ++i) out[i] = memo.at[i];
+    return memo.ok;
+}
+
 void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
                               const Projection& projection) {
-    SDL_FPoint corners[4];
-    for (int i = 0; i < 4; ++i) {
-        if (!projection.Map(item.worldCorners[size_t(i)], corners[i]))
-            return;
+    // Screen pixels are the canvas's own units: nothing to keep.
+    ImageMemo* memo = nullptr;
+    if (projection.mode != Projection::Mode::Pixels) {
+        memo = &imageMemos_[&image];
+        memo->lastUsed = frame_;
     }
+    SDL_FPoint corners[4];
+    if (!MapFour(projection, item.worldCorners, memo ? &memo->corners : nullptr, corners))
+        return;
     const float pixelWidth = Distance(corners[1], corners[2]);
     const float pixelHeight = Distance(corners[0], corners[1]);
     if (pixelWidth < 0.01f || pixelHeight < 0.01f)
@@ -132,10 +208,16 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         }
     }
 
-    SDL_Vertex q[4];
-    if (!vertex(fx0, fy0, u0, v1, q[0]) || !vertex(fx0, fy1, u0, v0, q[1]) ||
-        !vertex(fx1, fy1, u1, v0, q[2]) || !vertex(fx1, fy0, u1, v1, q[3]))
+    // The quad's corners (the drawn part of the rectangle), mapped as `vertex` would.
+    const std::array<Vector3, 4> quad{
+        CornerPoint(item.worldCorners, fx0, fy0), CornerPoint(item.worldCorners, fx0, fy1),
+        CornerPoint(item.worldCorners, fx1, fy1), CornerPoint(item.worldCorners, fx1, fy0)};
+    SDL_FPoint at[4];
+    if (!MapFour(projection, quad, memo ? &memo->quad : nullptr, at))
         return;
+    const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
+    SDL_Vertex q[4];
+    for (int i = 0; i < 4; ++i) q[i] = {at[i], color, {uv[i][0], uv[i][1]}};
     current_.Push(Command::Kind::Quad, texture, q, 4);
 }
 

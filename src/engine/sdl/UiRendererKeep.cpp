@@ -13,6 +13,8 @@ namespace {
 constexpr std::int64_t TEXT_KEEP_FRAMES = 180;
 constexpr std::int64_t SPRITE_KEEP_FRAMES = 180;
 constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
+// The kept mapped corners of images and canvases not drawn for this long.
+constexpr std::int64_t MEMO_KEEP_FRAMES = 64;
 // A large picture (a backdrop, or one of its halved copies) goes a third of a second after
 // its place left the view: a camera travel past three places then holds the pictures of two,
 // and one coming back is unpacked from the picture source in about 10 ms.
@@ -55,6 +57,15 @@ void UiRenderer::ReleaseUnused() {
 }
 
 void UiRenderer::EvictUnused(bool allUnused) {
+    // What images and canvases are no longer drawn need not be remembered; looked over now
+    // and then, as it is a pass over every image.
+    if (allUnused || frame_ % MEMO_KEEP_FRAMES == 0) {
+        const std::int64_t keep = allUnused ? 0 : MEMO_KEEP_FRAMES;
+        std::erase_if(imageMemos_,
+                      [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });
+        std::erase_if(projections_,
+                      [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });
+    }
     const std::int64_t textKeep = allUnused ? 0 : TEXT_KEEP_FRAMES;
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (frame_ - it->second.lastUsed > textKeep) {

@@ -52,34 +52,25 @@ inline TextRunStyle BaseStyleOf(const UI::Text& label) {
 
 }  // namespace RendererParts
 
-struct UiRenderer::Projection {
-    enum class Mode { Pixels, Camera, Plane } mode = Mode::Pixels;
-    float targetHeight = 0.0f;
-    Camera::Mapping camera;
-    Matrix4x4 worldToLocal;
-    float ppu = 1.0f;
-    float left = 0.0f, top = 0.0f;
-
-    bool Map(Vector3 world, SDL_FPoint& out) const {
-        switch (mode) {
-            case Mode::Pixels:
-                out = {world.x, targetHeight - world.y};
-                return true;
-            case Mode::Camera: {
-                const Vector3 s = camera.ToScreen(world);
-                if (!(s.z > 0.0f))
-                    return false;
-                out = {s.x, targetHeight - s.y};
-                return true;
-            }
-            case Mode::Plane: {
-                const Vector3 l = worldToLocal.MultiplyPoint3x4(world);
-                out = {(l.x - left) * ppu, (top - l.y) * ppu};
-                return true;
-            }
+inline bool UiRenderer::Projection::Map(Vector3 world, SDL_FPoint& out) const {
+    switch (mode) {
+        case Mode::Pixels:
+            out = {world.x, targetHeight - world.y};
+            return true;
+        case Mode::Camera: {
+            const Vector3 s = camera.ToScreen(world);
+            if (!(s.z > 0.0f))
+                return false;
+            out = {s.x, targetHeight - s.y};
+            return true;
         }
-        return false;
+        case Mode::Plane: {
+            const Vector3 l = worldToLocal.MultiplyPoint3x4(world);
+            out = {(l.x - left) * ppu, (top - l.y) * ppu};
+            return true;
+        }
     }
-};
+    return false;
+}
 
 }  // namespace Engine

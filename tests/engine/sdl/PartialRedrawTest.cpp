@@ -1,10 +1,12 @@
-// Drawing only what changed must give the same picture as drawing everything. A scene with
-// every kind of piece the renderer draws (filled rectangles, scaled and flipped pictures, a
-// radial fill, labels, a faded canvas above, a world canvas seen through a camera) changes at
-// random over many frames; after each frame the partly redrawn picture is compared with a
-// whole redraw on a second target, pixel for pixel.
+// Drawing only what changed, and only what is not hidden under opaque pictures, must give the
+// same picture as drawing everything. A scene with every kind of piece the renderer draws
+// (filled rectangles, scaled and flipped pictures, a radial fill, labels, a faded canvas above,
+// a world canvas seen through a camera), or a pile of opaque notes and coins, changes at random
+// over many frames; after each frame the partly redrawn picture is compared with a whole
+// redraw of everything on a second target, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <memory>
 #include <random>
@@ -40,8 +42,35 @@ protected:
                 ramp.Set(x, y,
                          {uint8_t(x * 4), uint8_t(y * 8), uint8_t(255 - x * 2), uint8_t(x * 4)});
         pictures["ramp"] = std::make_unique<RgbaImage>(ramp);
+        // A note: opaque within, a half-transparent rim and cut-off corners, like the money's.
+        RgbaImage note(48, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 48; ++x) {
+                const bool corner = (x < 2 || x >= 46) && (y < 2 || y >= 22);
+                const bool rim = x == 0 || y == 0 || x == 47 || y == 23;
+                note.Set(x, y,
+                         {uint8_t(40 + x * 4), uint8_t(200 - y * 5), 90,
+                          uint8_t(corner ? 0
+                                  : rim  ? 128
+                                         : 255)});
+            }
+        pictures["note"] = std::make_unique<RgbaImage>(note);
+        RgbaImage coin(24, 24);
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 24; ++x) {
+                const float dx = float(x) - 11.5f, dy = float(y) - 11.5f;
+                const float r = std::sqrt(dx * dx + dy * dy);
+                coin.Set(x, y,
+                         {230, uint8_t(150 + y * 3), 40,
+                          uint8_t(r < 11.0f   ? 255
+                                  : r < 12.0f ? 120
+                                              : 0)});
+            }
+        pictures["coin"] = std::make_unique<RgbaImage>(coin);
         whole.SetPartialRedraw(false);
+        whole.SetOcclusion(false);
         EXPECT_TRUE(ui.PartialRedraw());  // on by default for a software renderer
+        EXPECT_TRUE(ui.Occlusion());
     }
 
     RectTransform& AddImage(SceneObject& parent, Vector2 centre, Vector2 size, Color color,
@@ -94,6 +123,28 @@ protected:
         high.gameObject().AddComponent<CanvasGroup>().alpha = 0.6f;
         AddImage(high.gameObject(), {100, 20}, {60, 80}, Color::Green());
         labels.push_back(&AddLabel(high.gameObject(), {90, -20}, "Pay"));
+    }
+
+    // A pile of notes and coins as a wallet and a full tray hold them: overlapping in steps,
+    // several exactly on one another, some drawn smaller than their pictures, with opaque
+    // rectangles and a half-transparent piece among them.
+    void BuildPile() {
+        Canvas& canvas = Overlay(1);
+        AddImage(canvas.gameObject(), {0, 0}, {W, H}, Color(0.2f, 0.15f, 0.1f, 1.0f));
+        pieces.clear();  // the backdrop stays
+        for (int i = 0; i < 60; ++i) {
+            const bool coin = i % 4 == 3;
+            const float x = float(i % 6) * 31.0f - 80.0f, y = float(i / 6 % 5) * 6.0f - 40.0f;
+            const Vector2 size = coin         ? Vector2{24, 24}
+                                 : i % 5 == 0 ? Vector2{38, 19}
+                                              : Vector2{48, 24};
+            AddImage(canvas.gameObject(), {x, y}, size, Color::White(), coin ? "coin" : "note");
+        }
+        AddImage(canvas.gameObject(), {40, 60}, {70, 40}, Color(0.9f, 0.3f, 0.3f, 1.0f));
+        AddImage(canvas.gameObject(), {60, 70}, {48, 24}, Color(1.0f, 1.0f, 1.0f, 0.7f), "note");
+        AddImage(canvas.gameObject(), {-60, 70}, {48, 24}, Color(0.6f, 0.8f, 1.0f, 1.0f), "note");
+        // A card over part of the pile hides some pieces wholly.
+        AddImage(canvas.gameObject(), {-50, -30}, {90, 50}, Color(0.95f, 0.95f, 0.9f, 1.0f));
     }
 
     // Draws with both renderers and compares the pictures. `repaint`: the whole redraw paints
@@ -203,6 +254,46 @@ TEST_F(PartialRedrawTest, GivesThePictureOfAWholeRedrawThroughRandomChanges) {
         partly += ui.LastDraw().whole ? 0 : 1;
     }
     EXPECT_GT(partly, 100);  // the comparison was mostly of partial redraws
+}
+
+TEST_F(PartialRedrawTest, APileDrawnWithoutWhatIsHiddenGivesThePictureOfAllOfIt) {
+    BuildPile();
+    DrawBoth("the first frame");
+    EXPECT_GT(ui.LastDraw().unitsLeftOut, 5) << ui.LastDraw().unitsLeftOut;  // not drawn at all
+    std::mt19937 random(20261224);
+    auto pick = [&](int n) { return int(random() % unsigned(n)); };
+    for (int frame = 0; frame < 150; ++frame) {
+        RectTransform& rt = *pieces[size_t(pick(int(pieces.size())))];
+        std::string what;
+        switch (pick(5)) {
+            case 0:  // a drag, by whole or part pixels
+                rt.SetAnchoredPosition(rt.AnchoredPosition() +
+                                       Vector2{float(pick(21) - 10) * 0.75f, float(pick(9) - 4)});
+                what = "move";
+                break;
+            case 1:
+                rt.gameObject().SetAsLastSibling();
+                what = "to the top";
+                break;
+            case 2:
+                rt.gameObject().SetActive(!rt.gameObject().ActiveSelf());
+                what = "toggle";
+                break;
+            case 3:
+                rt.gameObject().GetComponent<Graphic>()->color.a = pick(2) == 0 ? 0.5f : 1.0f;
+                what = "alpha";
+                break;
+            default:
+                rt.SetSizeDelta(rt.SizeDelta() + Vector2{float(pick(7) - 3), 0.0f});
+                what = "resize";
+                break;
+        }
+        DrawBoth("frame " + std::to_string(frame) + ": " + what);
+        if (HasFatalFailure())
+            return;
+    }
+    ui.Invalidate();
+    DrawBoth("a whole picture at the end");
 }
 
 TEST_F(PartialRedrawTest, DrawsOnlyAroundWhatMovedAndNothingWhenStill) {
