@@ -141,6 +141,33 @@ TEST_P(ScreensInEveryLanguage, ThePracticeRoomsTextsFitTheirBoxes) {
     }
 }
 
+// The game's standard messages in the large popup over the calendar, the small one that says
+// the game could not be saved, and the two that close a payment.
+TEST_P(ScreensInEveryLanguage, TheStandardMessagesFitThePopups) {
+    StartNewGame();
+    ASSERT_FALSE(WaitForLargePopup().empty());
+    Popup::PopupManager::ClosePopups();
+    driver.AdvanceSeconds(1.0);
+    using Popup::PopupManager;
+    const std::pair<const char*, Popup::PopupCreateInfo> messages[] = {
+        {"underpaid", PopupManager::GetUnderpaidInfo()},
+        {"overpaid", PopupManager::GetOverpaidInfo(187.55f)},
+        {"insufficient funds", PopupManager::GetInsufficientFundsInfo()},
+        {"congratulations", PopupManager::GetCongratulationsInfo()},
+    };
+    for (const auto& [name, info] : messages) {
+        PopupManager::ShowPopup(info);
+        ASSERT_FALSE(WaitForLargePopup().empty()) << name;
+        Check(name);
+        PressLarge(true);
+    }
+    PopupManager::ShowPopup(PopupManager::GetSaveFailedInfo());
+    driver.AdvanceSeconds(1.0);
+    ASSERT_TRUE(PopupManager::Instance()->smallPopup->gameObject().ActiveInHierarchy());
+    Check("save failed");
+    Keep("save_failed");
+}
+
 // The gallery of notes and coins, opened as its own scene, down to the smallest window.
 TEST_P(ScreensInEveryLanguage, TheGallerysTextsFitTheirBoxes) {
     ASSERT_TRUE(driver.LoadSceneNow(Launch::GALLERY_SCENE));
