@@ -11,6 +11,7 @@
 #include "money/MoneyManagerComponent.h"
 #include "payment_flow/PaymentEventManager.h"
 #include "popup/PopupKit.h"
+#include "props/Calculator.h"
 #include "scenes/DeskReach.h"
 #include "scenes/GameDesk.h"
 #include "scenes/GameLayoutReport.h"
@@ -174,6 +175,7 @@ void BuildGameScene(Scene& scene, GameAssets& assets,
     };
 
     PauseMenu& pause = BuildPauseMenu(scene, assets);
+    pause.heldWhilePaused.emplace_back(props.calculator.calculator);
 
     // Where to press, for tools that drive the game with a real mouse.
     auto& reporter = popupCanvas.gameObject().AddComponent<GameLayoutReporter>();

@@ -40,6 +40,13 @@ void PauseMenu::Pause() {
     timeScaleBefore = Time::TimeScale();
     Time::SetTimeScale(0.0f);
     Time::HoldRealTimers(true);
+    held_.clear();
+    for (const auto& ref : heldWhilePaused) {
+        if (Engine::Component* c = ref.Get(); c != nullptr && c->Enabled()) {
+            c->SetEnabled(false);
+            held_.push_back(ref);
+        }
+    }
     if (SceneObject* m = menu.Get())
         m->SetActive(true);
     if (SceneObject* b = pauseButton.Get())
@@ -54,6 +61,10 @@ void PauseMenu::Resume() {
     paused = false;
     Time::SetTimeScale(timeScaleBefore);
     Time::HoldRealTimers(false);
+    for (const auto& ref : held_)
+        if (Engine::Component* c = ref.Get())
+            c->SetEnabled(true);
+    held_.clear();
     if (SceneObject* m = menu.Get())
         m->SetActive(false);
     if (SceneObject* b = pauseButton.Get())
@@ -84,6 +95,9 @@ void PauseMenu::Quit() {
 
 void PauseMenu::Update() {
     if (leaving || !Input::GetKeyDown(Key::Escape))
+        return;
+    // An open calculator took this Escape (its clear key): one press acts once.
+    if (!paused && Input::IsKeyUsed(Key::Escape))
         return;
     if (paused)
         Resume();

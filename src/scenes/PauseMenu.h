@@ -5,7 +5,10 @@
 // the game stood. Main menu and Quit first leave the save consistent: a payment already
 // paid is closed (booked, the wallet becomes the cash, saved); one still open is dropped,
 // and the player's cash, which it only showed in the wallet and the drop zone, stays as the
-// last save has it.
+// last save has it. While the calculator window is open, Escape is its clear key and does
+// not pause as well (the pause button still does).
+#include <vector>
+
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Selectable.h"
@@ -25,6 +28,9 @@ public:
     Engine::Ref<Engine::SceneObject> menu;
     Engine::Ref<Engine::UI::Button> resumeButton;
     Engine::Ref<Engine::SceneObject> pauseButton;
+    // Components held still while paused (switched off, and on again with Resume): a tool
+    // under the menu, such as the calculator, hears no keys typed at the menu.
+    std::vector<Engine::Ref<Engine::Component>> heldWhilePaused;
 
 protected:
     void Update() override;
@@ -37,6 +43,7 @@ private:
     bool paused = false;
     bool leaving = false;
     float timeScaleBefore = 1.0f;
+    std::vector<Engine::Ref<Engine::Component>> held_;
 };
 
 // The pause button and menu on a canvas of their own, above the popups.

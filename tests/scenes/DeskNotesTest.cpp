@@ -109,6 +109,35 @@ TEST_F(DeskNotes, TheDeskCalculatorIsInReachOverAPopupAndPutsItsResultOnTheDeskN
     EXPECT_EQ(NoteText("DeskNote"), "6.55");
 }
 
+// One key press acts once: Escape clears an open calculator and does not pause as well; under
+// the pause menu the calculator hears no keys, and after Resume it does again.
+TEST_F(DeskNotes, EscapeClearsAnOpenCalculatorAndThePauseMenuKeepsItsKeys) {
+    StartNewGame();
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthStartInfo().Title);
+    ASSERT_TRUE(ui.Click("DeskCalculatorInReach"));
+    driver.AdvanceFrames(2);
+    const auto display = [] { return UiDriver::TextOf("Output").value_or("?"); };
+    ui.PressKey(Engine::Key::Alpha7);
+    EXPECT_EQ(display(), "7");
+    ui.PressKey(Engine::Key::Escape);
+    EXPECT_EQ(display(), "0");
+    EXPECT_FALSE(UiDriver::IsActiveInHierarchy("PauseMenu"));
+
+    ui.PressKey(Engine::Key::Alpha4);
+    ASSERT_TRUE(ui.Click("PauseButton"));
+    driver.AdvanceFrames(2);
+    ASSERT_TRUE(UiDriver::IsActiveInHierarchy("PauseMenu"));
+    ui.PressKey(Engine::Key::Alpha9);
+    ui.PressKey(Engine::Key::Backspace);
+    EXPECT_EQ(display(), "4");
+    ui.PressKey(Engine::Key::Escape);  // resumes
+    driver.AdvanceFrames(2);
+    EXPECT_FALSE(UiDriver::IsActiveInHierarchy("PauseMenu"));
+    EXPECT_EQ(display(), "4");
+    ui.PressKey(Engine::Key::Alpha2);
+    EXPECT_EQ(display(), "42");
+}
+
 TEST_F(DeskNotes, ThePaymentNoteStaysThroughATryAgainAndGoesWhenThePaymentEnds) {
     OpenFirstBill();
     const int cost = Payments().CostInCents();
