@@ -186,6 +186,8 @@ CalculatorWindow BuildCalculatorCorner(Scene& scene, const std::vector<Minigame*
     const CalculatorWindow window = BuildCalculatorWindow(scene);
     // Below the popups: what a popup asks is answered first, also with the keyboard pointer.
     Canvas& canvas = MakeCanvas(scene, "CalculatorCornerCanvas", CORNER_SORTING_ORDER);
+    // Where the practice room is, whatever the window's proportions.
+    canvas.keepReferenceSize = true;
     SceneObject& root = canvas.gameObject();
     // In the top band, left of the minigames' end button, with its note beside it.
     Image& prop = AddImage(root, "CornerCalculator", "desk_calculator");

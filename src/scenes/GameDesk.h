@@ -12,6 +12,7 @@
 
 #include "calendar_scene/CalendarScreen.h"
 #include "cash/CashSceneKit.h"
+#include "engine/math/Color.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/scene/Scene.h"
@@ -46,8 +47,12 @@ Engine::UI::Canvas& MakePlaceCanvas(Engine::Scene& scene, const char* name, Engi
 
 // The room around a place, beyond its canvas: its backdrop's edges stretched outwards, in an
 // inactive child "Surround" that PlaceView shows while the camera rests at the place. Drawn
-// only then, so that the places' pictures in the room keep their size.
-void AddSurround(Engine::SceneObject& canvas, const char* backdrop);
+// only then, so that the places' pictures in the room keep their size. `inFront` draws it
+// over the canvas's content, like a stage's wings over what waits beside the stage; `veil`,
+// when not clear, is laid over the stretched edges as it is over the backdrop. Without a
+// backdrop ("") the room around is plain, in the veil's colour.
+void AddSurround(Engine::SceneObject& canvas, const char* backdrop, bool inFront = false,
+                 Engine::Color veil = Engine::Color(0.0f, 0.0f, 0.0f, 0.0f));
 
 // A controller sliding one element between its place and `offset` away from it.
 PanelController& SlidingPanel(Engine::SceneObject& element, Engine::Vector2 offset);

@@ -1,5 +1,7 @@
 // The room around a place at rest, for a window of other proportions than the place: the
 // backdrop's edges drawn on outwards, so the wall and the floor go on and nothing else does.
+#include <string>
+
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
 #include "scenes/GameDesk.h"
@@ -20,10 +22,13 @@ constexpr float EDGE = 0.002f;
 
 }  // namespace
 
-void AddSurround(SceneObject& canvas, const char* backdrop) {
+void AddSurround(SceneObject& canvas, const char* backdrop, bool inFront, Color veil) {
     RectTransform& surround = Kit::AddElement(canvas, "Surround");
     Kit::Stretch(surround);
-    surround.gameObject().SetAsFirstSibling();
+    if (inFront)
+        surround.gameObject().SetAsLastSibling();
+    else
+        surround.gameObject().SetAsFirstSibling();
     const float W = Kit::REFERENCE_RESOLUTION.x, H = Kit::REFERENCE_RESOLUTION.y;
     const float X = SURROUND_X, Y = SURROUND_Y, E = EDGE, F = 1.0f - EDGE;
     struct Piece {
@@ -42,10 +47,19 @@ void AddSurround(SceneObject& canvas, const char* backdrop) {
         {"BottomRight", W, H, X, Y, {F, 0.0f, E, E}},
     };
     for (const Piece& piece : pieces) {
-        Image& image = Kit::AddImage(surround.gameObject(), piece.name, backdrop);
+        // Without a picture the pieces are plain, in the veil's colour.
+        const bool plain = backdrop[0] == '\0';
+        Image& image = Kit::AddImage(surround.gameObject(), piece.name, backdrop,
+                                     plain ? veil.WithAlpha(1.0f) : Color::White());
         Kit::Place(image.rectTransform(), piece.x, piece.y, piece.w, piece.h);
         image.uvRect = piece.uv;
         image.raycastTarget = false;
+        if (!plain && veil.a > 0.0f) {
+            Image& shade =
+                Kit::AddImage(surround.gameObject(), std::string(piece.name) + "Veil", "", veil);
+            Kit::Place(shade.rectTransform(), piece.x, piece.y, piece.w, piece.h);
+            shade.raycastTarget = false;
+        }
     }
     surround.gameObject().SetActive(false);
 }

@@ -5,6 +5,7 @@
 
 #include "engine/ui/BestFit.h"
 #include "localisation/LocalisedText.h"
+#include "scenes/GameDesk.h"
 #include "scenes/SceneKit.h"
 
 namespace Launch::Practice {
@@ -161,9 +162,15 @@ Lobby BuildLobby(SceneObject& parent) {
     Stretch(shade.rectTransform());
     SceneObject& root = shade.gameObject();
     lobby.root = &root;
-    Image& veil = AddImage(root, "Veil", "", Color::FromBytes(8, 18, 34, 150));
+    constexpr Color VEIL = Color::FromBytes(8, 18, 34, 150);
+    Image& veil = AddImage(root, "Veil", "", VEIL);
     Stretch(veil.rectTransform());
     veil.raycastTarget = false;
+    // In a window of other proportions the lobby goes on around the room, plain in the
+    // colour its picture has at the edges once veiled (the picture's notes reach its edges
+    // and would be drawn out into streaks).
+    Desk::AddSurround(root, "", true, Color::FromBytes(11, 30, 52));
+    root.Find("Surround")->SetActive(true);
 
     Text& title =
         Caption(root, "Title", "Practice room", 84, Palette::Text, TextAnchor::MiddleCenter, true);

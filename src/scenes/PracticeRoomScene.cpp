@@ -98,9 +98,9 @@ void BuildPracticeRoomScene(Scene& scene, GameAssets& assets,
     scene.CreateObject("MoneyManager").AddComponent<Money::MoneyManagerComponent>();
 
     Canvas& canvas = Kit::MakeCanvas(scene, "PracticeCanvas");
-    // The screens stand side by side across the whole width: a narrower window shows all of
-    // them, with more room above and below, rather than cutting the side columns off.
-    canvas.matchWidthOrHeight = 0.0f;
+    // The room is laid out for 1920x1080 and seen whole in any window, centred: a window of
+    // other proportions sees the shop go on around it (below).
+    canvas.keepReferenceSize = true;
     SceneObject& root = canvas.gameObject();
     Image& backdrop = Kit::AddImage(root, "Backdrop", "background_shop");
     Kit::Stretch(backdrop.rectTransform());
@@ -176,6 +176,11 @@ void BuildPracticeRoomScene(Scene& scene, GameAssets& assets,
 
     for (SceneObject* overlay : {countOverlay.root, changeOverlay.root, payOverlay.root})
         overlay->SetActive(false);
+
+    // The shop beyond the room's own area, over what waits off it to slide in; the lobby,
+    // which comes after it, has its own around it.
+    Desk::AddSurround(root, "background_shop", true);
+    root.Find("Surround")->SetActive(true);
 
     const Practice::Lobby lobby = Practice::BuildLobby(root);
     Practice::Opens(*lobby.countAmount, countAmount, *lobby.root, *cash.manager, assets);
