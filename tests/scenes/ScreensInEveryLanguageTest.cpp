@@ -5,6 +5,7 @@
 #include <string>
 
 #include "LanguageSweep.h"
+#include "calendar_scene/MonthAdvice.h"
 #include "localisation/LocalisationManager.h"
 #include "minigames/QuestionnaireManager.h"
 #include "popup/PopupManager.h"
@@ -141,8 +142,8 @@ TEST_P(ScreensInEveryLanguage, ThePracticeRoomsTextsFitTheirBoxes) {
     }
 }
 
-// The game's standard messages in the large popup over the calendar, the small one that says
-// the game could not be saved, and the two that close a payment.
+// The game's standard messages in the large popup over the calendar, the month summary with
+// each kind of advice, and the small popup that says the game could not be saved.
 TEST_P(ScreensInEveryLanguage, TheStandardMessagesFitThePopups) {
     StartNewGame();
     ASSERT_FALSE(WaitForLargePopup().empty());
@@ -161,6 +162,25 @@ TEST_P(ScreensInEveryLanguage, TheStandardMessagesFitThePopups) {
         Check(name);
         PressLarge(true);
     }
+    // The month summary with each kind of month's advice, the longest texts of the game.
+    const Statistics::MonthRecord months[] = {
+        {1, 80000, 91050, 24000},  // overspent: nothing left
+        {1, 80000, 60000, 30000},  // a large share on extras
+        {1, 80000, 40000, 5000},   // a quarter or more kept
+        {1, 80000, 70000, 5000},   // bills took most of it
+    };
+    for (const Statistics::MonthRecord& month : months) {
+        Popup::PopupCreateInfo summary = PopupManager::GetMonthEconomicsInfo();
+        summary.Content.push_back(Popup::PopupContent::MakeText(Calendar::SavedLine(month)));
+        summary.Content.push_back(Popup::PopupContent::MakeText(Calendar::MonthAdvice(month)));
+        PopupManager::ShowPopup(summary);
+        ASSERT_FALSE(WaitForLargePopup().empty());
+        Check("month summary with \"" + Calendar::MonthAdvice(month) + "\"");
+        if (&month == &months[0])
+            Keep("month_summary_overspent");
+        PressLarge(true);
+    }
+
     PopupManager::ShowPopup(PopupManager::GetSaveFailedInfo());
     driver.AdvanceSeconds(1.0);
     ASSERT_TRUE(PopupManager::Instance()->smallPopup->gameObject().ActiveInHierarchy());
