@@ -53,10 +53,11 @@ std::string WhatIsLost() {
         cents = 0;
     }
     const int month = save->Month ? save->Month->MonthCount + 1 : 1;
+    // A no-break space: the amount and its sign stay on one line when the question wraps.
     const std::string cash =
-        Culture::Current().FormatFixed(static_cast<double>(cents) / 100.0, 2) + " €";
+        Culture::Current().FormatFixed(static_cast<double>(cents) / 100.0, 2) + "\u00A0€";
     const std::string text = LocalisationManager::T(
-        "Your saved game will be deleted: month {0}, {1} in cash and {2} achievements.");
+        "Your saved game will be deleted: month {0}, {1} in cash, achievements: {2}.");
     try {
         return fmt::format(fmt::runtime(text), month, cash, save->Achievements.size());
     } catch (const fmt::format_error&) {

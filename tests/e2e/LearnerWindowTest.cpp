@@ -207,8 +207,8 @@ TEST_F(LearnerWindow, NewGameWithASaveAsksAndKeepMyGameKeepsIt) {
     ASSERT_TRUE(asked) << "New Game did not ask";
     const std::string question = Lines()[*asked];
     EXPECT_NE(question.find("month 2"), std::string::npos) << question;
-    EXPECT_NE(question.find("511.10 €"), std::string::npos) << question;
-    EXPECT_NE(question.find("0 achievements"), std::string::npos) << question;
+    EXPECT_NE(question.find("511.10\u00A0€"), std::string::npos) << question;
+    EXPECT_NE(question.find("achievements: 0"), std::string::npos) << question;
     const auto keep = Reported("Shown KeepGameButton at", from);
     ASSERT_TRUE(keep);
     ASSERT_TRUE(WaitFor("Shown StartAnewButton at", *asked, 10s));

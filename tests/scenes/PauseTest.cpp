@@ -149,10 +149,10 @@ TEST_F(NewGameQuestion, NamesWhatIsLostAndKeepMyGameKeepsIt) {
     ASSERT_TRUE(UiDriver::IsActiveInHierarchy("NewGameQuestion"));
     const std::string details = UiDriver::TextOf("NewGameDetails").value_or("");
     EXPECT_NE(details.find("month 1"), std::string::npos) << details;
-    EXPECT_NE(details.find(Engine::Culture::Current().FormatFixed(cash / 100.0, 2) + " €"),
+    EXPECT_NE(details.find(Engine::Culture::Current().FormatFixed(cash / 100.0, 2) + "\u00A0€"),
               std::string::npos)
         << details;
-    EXPECT_NE(details.find("1 achievements"), std::string::npos) << details;
+    EXPECT_NE(details.find("achievements: 1"), std::string::npos) << details;
     // The default answer keeps the game: it is the selection, so Return would press it.
     ASSERT_NE(Engine::UI::EventSystem::Current(), nullptr);
     EXPECT_EQ(Engine::UI::EventSystem::Current()->CurrentSelectedGameObject()->Name(),
