@@ -1,8 +1,10 @@
 // The camera's travel from the calendar to the door as the window draws it on the software
 // renderer (canvas pictures kept between frames, laid in with plain copies, only what changed
 // drawn again) against a whole, slow redraw of the same frame: every canvas painted afresh and
-// laid through its projected grid, on a second surface. Set EB_KEEP_SCREENSHOTS to a folder
-// to keep the pictures of each point.
+// laid through its projected grid, on a second surface; and against the path an accelerated
+// renderer takes (every frame whole, nothing left out, pictures scaled as they are drawn) on a
+// third, which must give the window's picture exactly. Set EB_KEEP_SCREENSHOTS to a folder to
+// keep the pictures of each point.
 #include <SDL.h>
 
 #include <algorithm>
@@ -108,7 +110,7 @@ TEST_F(CameraTravelPicture, EveryPointOfTheTravelLooksAsAWholeSlowRedrawOfIt) {
         if (camera->targetTexture)
             camera->SetEnabled(false);
 
-    Surface fast, slow;
+    Surface fast, slow, gpu;
     auto pictures = [this](std::string_view id) { return assets.Picture(id); };
     Engine::UiRenderer shown(fast.renderer, pictures);
     shown.InstallTextMeasure();
@@ -117,8 +119,15 @@ TEST_F(CameraTravelPicture, EveryPointOfTheTravelLooksAsAWholeSlowRedrawOfIt) {
     reference.SetBudgeted(false);
     reference.SetPartialRedraw(false);
     reference.SetCanvasCache(false);
+    Engine::UiRenderer accelerated(gpu.renderer, pictures);
+    accelerated.SetBudgeted(false);
+    accelerated.SetDrawingPath(Engine::UiRenderer::DrawingPath::Accelerated);
     shown.Prepare();
     shown.Draw();
+    // Drawn in every frame too, as a window on a GPU is: its canvas pictures then have the
+    // window's history.
+    accelerated.Prepare();
+    accelerated.Draw();
 
     const char* keep = std::getenv("EB_KEEP_SCREENSHOTS");
     Engine::Tasks::Start(moves->MoveCameraToPositionAsync(CameraPositionTag::DOOR));
@@ -130,6 +139,8 @@ TEST_F(CameraTravelPicture, EveryPointOfTheTravelLooksAsAWholeSlowRedrawOfIt) {
         if (shown.Prepare())
             shown.Draw();
         painted += shown.CanvasesPainted();
+        accelerated.Prepare();
+        accelerated.Draw();
         // Points spread over the whole travel, the first frame and the last included.
         if (frame != 1 && frame % (frames / (POINTS - 1)) != 0 && moves->IsMoving())
             continue;
@@ -137,6 +148,11 @@ TEST_F(CameraTravelPicture, EveryPointOfTheTravelLooksAsAWholeSlowRedrawOfIt) {
         reference.Draw();
         const Engine::RgbaImage a = Engine::FromSurface(fast.surface);
         const Engine::RgbaImage b = Engine::FromSurface(slow.surface);
+        const Engine::RgbaImage c = Engine::FromSurface(gpu.surface);
+        std::int64_t unlike = 0;
+        for (int y = 0; y < HEIGHT; ++y)
+            for (int x = 0; x < WIDTH; ++x) unlike += a.At(x, y) == c.At(x, y) ? 0 : 1;
+        EXPECT_EQ(unlike, 0) << "frame " << frame << ": the accelerated path's picture differs";
         if (keep != nullptr) {
             Engine::SavePng(a, std::filesystem::path(keep) / fmt::format("travel-{0}.png", frame));
             Engine::SavePng(

@@ -13,9 +13,16 @@ constexpr int MAX_SIDE = 4096;
 
 ScaledCopies::ScaledCopies(SDL_Renderer* renderer) : renderer_(renderer) {
     SDL_RendererInfo info{};
-    enabled_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+    capable_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
                (info.flags & SDL_RENDERER_SOFTWARE) != 0 &&
                (info.flags & SDL_RENDERER_TARGETTEXTURE) != 0;
+    enabled_ = capable_;
+}
+
+void ScaledCopies::SetEnabled(bool on) {
+    enabled_ = on && capable_;
+    if (!enabled_)
+        DropAll();
 }
 
 ScaledCopies::~ScaledCopies() {

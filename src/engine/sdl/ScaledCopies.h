@@ -28,6 +28,8 @@ public:
     // Lets go of copies not drawn lately, as of frame `frame`; with `allUnused`, of every
     // copy not drawn in that frame.
     void EvictUnused(std::int64_t frame, bool allUnused = false);
+    // Copies are made only while enabled (and where they can be); off, every one goes.
+    void SetEnabled(bool on);
     // Every copy, or every copy of one picture (about to be destroyed).
     void DropAll();
     void DropOf(SDL_Texture* texture);
@@ -49,6 +51,7 @@ private:
     SDL_Texture* Make(SDL_Texture* texture, const SDL_Rect& src, int width, int height);
 
     SDL_Renderer* renderer_;
+    bool capable_ = false;  // a software renderer that draws into textures
     bool enabled_ = false;
     std::map<Key, Copy> copies_;
 };

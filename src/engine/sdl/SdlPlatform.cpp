@@ -30,6 +30,7 @@
 #include "engine/sdl/SdlAudio.h"
 #include "engine/sdl/SdlInput.h"
 #include "engine/sdl/UiRenderer.h"
+#include "engine/sdl/WindowRenderer.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/InputField.h"
 
@@ -197,9 +198,7 @@ WindowAndRenderer OpenWindow(const PlatformOptions& options) {
         return w;
     }
     SDL_SetWindowMinimumSize(w.window, 480, 270);
-    w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_PRESENTVSYNC);
-    if (w.renderer == nullptr)
-        w.renderer = SDL_CreateRenderer(w.window, -1, SDL_RENDERER_SOFTWARE);
+    w.renderer = CreateWindowRenderer(w.window);
     if (w.renderer == nullptr) {
         LogError(fmt::format("Cannot draw into the window: {0}", SDL_GetError()));
         SDL_DestroyWindow(w.window);

@@ -76,6 +76,14 @@ void UiRenderer::Init() {
     pictures_ = std::make_unique<CameraPictures>(renderer_, sprites_);
 }
 
+void UiRenderer::SetDrawingPath(DrawingPath path) {
+    const bool software = path == DrawingPath::Software;
+    partial_ = software;
+    occlude_ = software;
+    scaled_.SetEnabled(software);
+    Invalidate();
+}
+
 void UiRenderer::SetBudgeted(bool budgeted) {
     sprites_.SetBudgeted(budgeted);
     if (pictures_)

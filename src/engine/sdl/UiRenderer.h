@@ -87,6 +87,16 @@ public:
     // a pile of pieces then costs about what shows of it. The picture is the same either way.
     void SetOcclusion(bool on) { occlude_ = on; }
     bool Occlusion() const { return occlude_; }
+    // How frames are drawn. SDL's software renderer keeps its picture and blends every pixel
+    // itself: only what changed is drawn again, hidden parts are left out and scaled pictures
+    // come from copies made once. An accelerated renderer swaps buffers and scales and blends
+    // on the GPU: every frame is drawn whole, with neither. The path follows the renderer; a
+    // test takes the accelerated one on a software target, to see its pictures without a GPU.
+    enum class DrawingPath { Software, Accelerated };
+    void SetDrawingPath(DrawingPath path);
+    DrawingPath Path() const {
+        return partial_ || occlude_ ? DrawingPath::Software : DrawingPath::Accelerated;
+    }
     struct DrawReport {
         bool whole = false;       // the whole picture was drawn
         int rects = 0;            // else: the rectangles drawn again

@@ -2,8 +2,9 @@
 // same picture as drawing everything. A scene with every kind of piece the renderer draws
 // (filled rectangles, scaled and flipped pictures, a radial fill, labels, a faded canvas above,
 // a world canvas seen through a camera), or a pile of opaque notes and coins, changes at random
-// over many frames; after each frame the partly redrawn picture is compared with a whole
-// redraw of everything on a second target, pixel for pixel.
+// over many frames; after each frame the partly redrawn picture is compared, pixel for pixel,
+// with a second target drawn as an accelerated renderer draws: whole, everything, pictures
+// scaled as they are drawn.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -67,8 +68,11 @@ protected:
                                               : 0)});
             }
         pictures["coin"] = std::make_unique<RgbaImage>(coin);
-        whole.SetPartialRedraw(false);
-        whole.SetOcclusion(false);
+        // The reference takes the path of an accelerated renderer: every frame whole, nothing
+        // left out, pictures scaled as they are drawn.
+        whole.SetDrawingPath(UiRenderer::DrawingPath::Accelerated);
+        EXPECT_FALSE(whole.PartialRedraw());
+        EXPECT_FALSE(whole.Occlusion());
         EXPECT_TRUE(ui.PartialRedraw());  // on by default for a software renderer
         EXPECT_TRUE(ui.Occlusion());
     }
