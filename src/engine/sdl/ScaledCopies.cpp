@@ -70,6 +70,11 @@ SDL_Texture* ScaledCopies::For(SDL_Texture* texture, const SDL_Rect& src, int wi
     if (!enabled_ || (src.w == width && src.h == height) || width <= 0 || height <= 0 ||
         width > MAX_SIDE || height > MAX_SIDE)
         return nullptr;
+    // A part one texel thin stretched over an area (a border, a flat fill of a panel) gives
+    // the same colour along the stretch wherever it is clipped, so it needs no copy; a copy
+    // would hold a whole area of pixels for it (the game room had six of these, 4 MB).
+    if ((src.w <= 1 && width > 1) || (src.h <= 1 && height > 1))
+        return nullptr;
     const Key key{texture, src.x, src.y, src.w, src.h, width, height};
     auto [it, inserted] = copies_.try_emplace(key);
     Copy& copy = it->second;
