@@ -181,6 +181,15 @@ TEST_P(ScreensAtEveryWindowSize, TheGroceryOrderAndTheMonthSummaryFit) {
     ASSERT_EQ(AdvanceToEvent(Type::NO_EVENT), Popup::PopupManager::GetMonthEconomicsInfo().Title);
     Check("month summary", {"PauseButton"});
     Keep("month_summary");
+    // My progress from the summary, with the month's bars and columns in it.
+    PressLarge(false, false);
+    ASSERT_TRUE(driver.AdvanceUntil([] { return UiDriver::IsActiveInHierarchy("ProgressView"); },
+                                    FRAMES_PER_SECOND * 3));
+    driver.AdvanceSeconds(0.5);
+    Check("my progress after a month", {"ProgressBackButton"});
+    Keep("progress");
+    ASSERT_TRUE(ui.Click("ProgressBackButton"));
+    ASSERT_EQ(WaitForLargePopup(), Popup::PopupManager::GetMonthEconomicsInfo().Title);
 
     // The New Game question over the start screen, with this month's save to lose.
     ASSERT_TRUE(ui.Click("PauseButton"));
