@@ -15,8 +15,10 @@ EngineActivity EngineActivity::Query() {
 }
 
 bool FramePacer::IsLively(double now, const EngineActivity& activity, bool busyRenderer) const {
+    // A step after a rest asks for the very next frame only: half a frame interval tells the
+    // frame that made the step (0 s ago) from the one after it.
     return activity.needsEveryFrame || busyRenderer || now - lastInput_ < LIVELY_AFTER_INPUT ||
-           now - lastChange_ < LIVELY_AFTER_CHANGE;
+           now - lastChange_ < LIVELY_AFTER_CHANGE || now - lastStep_ < frameInterval_ * 0.5;
 }
 
 double FramePacer::WaitAfterFrame(double now, const EngineActivity& activity,

@@ -46,7 +46,18 @@ public:
     explicit FramePacer(double frameInterval = FRAME_INTERVAL) : frameInterval_(frameInterval) {}
 
     void NoteInput(double now) { lastInput_ = now; }
-    void NoteScreenChanged(double now) { lastChange_ = now; }
+    // `afterRest`: the frame that changed the picture came after the screen had come to rest
+    // (a sleep up to a timer), with no input since. Such a change is mostly one step (a
+    // clock's hand jumps, a timed message shows): the loop runs one more frame to see whether
+    // anything goes on moving, and goes on only while the picture changes frame after frame
+    // (or something asks for frames), without the LIVELY_AFTER_CHANGE tail. A clock ticking
+    // once a second so costs two frames a second instead of half a second of frames.
+    void NoteScreenChanged(double now, bool afterRest = false) {
+        if (afterRest)
+            lastStep_ = now;
+        else
+            lastChange_ = now;
+    }
 
     // After a frame that ended at `now`: seconds to wait for input before the next frame
     // (FOREVER: until input). `busyRenderer` is true while the renderer prepares pictures
@@ -63,6 +74,7 @@ private:
     double frameInterval_;
     double lastInput_ = -1e9;
     double lastChange_ = -1e9;
+    double lastStep_ = -1e9;
 };
 
 }  // namespace Engine

@@ -348,7 +348,10 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         FrameStats stats;
         bool released = false;          // ReleaseUnused since the last frame drawn
         std::optional<SDL_Event> held;  // a press or release waiting for its own frame
+        bool inputWoke = false;         // some event came since the last frame
+        bool quietRun = false;          // see below
         auto handle = [&](const SDL_Event& e, double now) {
+            inputWoke = true;
             if (e.type == SDL_QUIT) {
                 Application::Quit();
                 return;
@@ -388,6 +391,11 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             const float dt =
                 float(std::min(now - lastTick, FramePacer::MaxDeltaAfter(plannedWait)));
             lastTick = now;
+            // Frames since the screen last came to rest that no input has come into: what
+            // changes in them is a step (a clock's hand, a timed message), or something that
+            // goes on changing frame after frame, or asks for its frames.
+            quietRun = !inputWoke && (quietRun || plannedWait > pacer.FrameInterval());
+            inputWoke = false;
             World::Tick(dt);
             // Typed text goes to a focused input field; without one the platform's text input
             // (an on-screen keyboard, an input method) stays off.
@@ -399,7 +407,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             if (ui.Prepare()) {
                 ui.Draw();
                 Present(window, renderer, ui, software);
-                pacer.NoteScreenChanged(now);
+                pacer.NoteScreenChanged(now, quietRun);
                 released = false;
                 if (stats.file != nullptr)
                     stats.Write(Time::FrameCount(), ThreadCpuMs() - cpuAtStart, now,

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Task.h"
@@ -60,6 +62,46 @@ TEST(FramePacer, AFrameAfterASleepUpToATimerIsHandedTheTimeSlept) {
     // A frame at display rate, or after a sleep until input, is kept from jumping.
     EXPECT_DOUBLE_EQ(FramePacer::MaxDeltaAfter(FRAME), FramePacer::MAX_DELTA);
     EXPECT_DOUBLE_EQ(FramePacer::MaxDeltaAfter(FOREVER), FramePacer::MAX_DELTA);
+}
+
+// A still screen whose picture changes once a second, as a wall clock's hand that jumps: the
+// loop wakes for each step (a timer) and the pacer decides how many frames follow it.
+// `movesOn`: the picture also changes in the frames after the step (an animation driven from
+// Update that began with it), for `movingFor` seconds.
+int FramesOfASteppingScreen(double seconds, double movingFor) {
+    FramePacer pacer;
+    double now = 0.0, nextStep = 1.0, movingUntil = -1.0;
+    double plannedWait = FOREVER;
+    int frames = 0;
+    for (;;) {
+        const bool lively = pacer.IsLively(now, {}, false);
+        const double timerIn = std::max(nextStep - now, 0.0);
+        plannedWait = lively ? FRAME : std::max(timerIn, FRAME);
+        if (now + plannedWait > seconds)
+            return frames;
+        const bool rested = plannedWait > FRAME;
+        now += plannedWait;
+        ++frames;
+        bool changed = false;
+        if (now >= nextStep - 1e-9) {
+            nextStep += 1.0;
+            movingUntil = now + movingFor;
+            changed = true;
+        } else if (now < movingUntil) {
+            changed = true;
+        }
+        if (changed)
+            pacer.NoteScreenChanged(now, rested);
+    }
+}
+
+TEST(FramePacer, AStepAfterARestCostsTwoFramesButMovementAfterItKeepsDisplayRate) {
+    // Ten steps in 10.5 s: each wakes one frame and one more to see that nothing moves on.
+    EXPECT_EQ(FramesOfASteppingScreen(10.5, 0.0), 20);
+    // A step that starts 0.2 s of movement: the movement runs at display rate, and the usual
+    // half second after the last change follows.
+    const int moving = FramesOfASteppingScreen(10.5, 0.2);
+    EXPECT_GE(moving, 10 * int((0.2 + FramePacer::LIVELY_AFTER_CHANGE) / FRAME));
 }
 
 // A window loop as the platform runs it, on the pacer's waits, without sleeping: a clock that
