@@ -99,14 +99,17 @@ PopupLayer BuildPopupLayer(SceneObject& parent) {
     fade.color = Color(0, 0, 0, 0);
 
     PopupContainer& large = MakeContainer("LargePopup", parent, {960, 720}, {0, 0}, 48, 32);
-    // The small popup sits in the upper right corner (anchored x 0) and rests beyond the
-    // right edge until it is first shown (anchored x SIDE_MOVEMENT, more than its width).
-    PopupContainer& small =
-        MakeContainer("SmallPopup", parent, {520, 340}, {PopupManager::SIDE_MOVEMENT, -40}, 32, 24);
+    // The small popup sits in the upper right corner (anchored x 0), below the row of
+    // buttons the game keeps in that corner over everything (pause, practice), and rests
+    // beyond the right edge until it is first shown (anchored x SIDE_MOVEMENT, more than its
+    // width).
+    constexpr float SMALL_TOP = -120.0f;
+    PopupContainer& small = MakeContainer("SmallPopup", parent, {520, 340},
+                                          {PopupManager::SIDE_MOVEMENT, SMALL_TOP}, 32, 24);
     RectTransform& smallRect = *RectTransform::Of(small.gameObject());
     smallRect.SetAnchors({1, 1}, {1, 1});
     smallRect.SetPivot({1, 1});
-    smallRect.SetAnchoredPosition({PopupManager::SIDE_MOVEMENT, -40});
+    smallRect.SetAnchoredPosition({PopupManager::SIDE_MOVEMENT, SMALL_TOP});
 
     // Wired while inactive, so that the manager wakes with its references in place also
     // outside a scene build (where Awake would run inside AddComponent).

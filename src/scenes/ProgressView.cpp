@@ -34,9 +34,11 @@ constexpr Color BILLS = Color::FromBytes(222, 92, 72);
 constexpr Color EXTRAS = Color::FromBytes(240, 176, 48);
 constexpr Color SALARY = Color::FromBytes(245, 247, 250, 200);
 
-constexpr float CARD_W = 1800.0f, CARD_H = 1000.0f;
+// The card stops short of the screen's top right corner, where the pause button stays over
+// everything in the game room.
+constexpr float CARD_W = 1720.0f, CARD_H = 1000.0f, CARD_SHIFT_X = -40.0f;
 constexpr float LEFT_X = 50.0f, LEFT_W = 820.0f;
-constexpr float RIGHT_X = 930.0f, RIGHT_W = 820.0f;
+constexpr float RIGHT_X = 900.0f, RIGHT_W = 770.0f;
 constexpr float TOP = 140.0f;
 constexpr float ROW_H = 64.0f, NAME_W = 300.0f, BAR_W = 330.0f;
 constexpr float CHART_H = 300.0f;
@@ -279,7 +281,7 @@ ProgressView& BuildProgressView(SceneObject& root, GameAssets& assets) {
     cardRect.SetAnchors({0.5f, 0.5f}, {0.5f, 0.5f});
     cardRect.SetPivot({0.5f, 0.5f});
     cardRect.SetSizeDelta({CARD_W, CARD_H});
-    cardRect.SetAnchoredPosition({0.0f, 0.0f});
+    cardRect.SetAnchoredPosition({CARD_SHIFT_X, 0.0f});
     card.raycastTarget = false;
     SceneObject& c = card.gameObject();
 

@@ -11,6 +11,7 @@
 #include "GameFixture.h"
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/ui/UiDriver.h"
 #include "player/LocalSaveStorage.h"
 #include "player/Player.h"
 #include "popup/PopupManager.h"
@@ -61,6 +62,19 @@ protected:
             return;
         ++failureLines;
         driver.AdvanceSeconds(Popup::PopupManager::ANIMATION_DURATION + 0.2);
+        // The line stands clear of the buttons kept in the corner above it.
+        const auto line = Engine::UI::UiDriver::ScreenRect(
+            Popup::PopupManager::Instance()->smallPopup->gameObject());
+        ASSERT_TRUE(line.has_value());
+        for (const char* button : {"PauseButton", "PracticeDeskButton"}) {
+            const Engine::SceneObject* b = Engine::UI::UiDriver::Find(button);
+            ASSERT_NE(b, nullptr) << button;
+            const auto r = Engine::UI::UiDriver::ScreenRect(*b);
+            ASSERT_TRUE(r.has_value()) << button;
+            EXPECT_TRUE(r->YMax() <= line->YMin() + 1.0f || r->YMin() >= line->YMax() - 1.0f ||
+                        r->XMax() <= line->XMin() + 1.0f || r->XMin() >= line->XMax() - 1.0f)
+                << button << " lies over the small popup";
+        }
         ASSERT_TRUE(
             ui.Click(Popup::PopupManager::Instance()->smallPopup->rightButton->gameObject()));
         driver.AdvanceSeconds(Popup::PopupManager::ANIMATION_DURATION + 0.2);

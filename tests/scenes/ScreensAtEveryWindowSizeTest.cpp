@@ -4,6 +4,7 @@
 // two labels may overlap. The controls a player needs on each screen must be wholly in the
 // window. Pictures of the main screens are kept in screenshots/window_sizes/ of the build
 // folder (or $EB_KEEP_SCREENSHOTS).
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 #include "ScreenShot.h"
 #include "engine/core/SettingsStore.h"
 #include "engine/scene/Device.h"
+#include "engine/ui/Canvas.h"
 #include "minigames/QuestionnaireManager.h"
 #include "popup/PopupManager.h"
 #include "scenes/LayoutCheck.h"
@@ -44,6 +46,7 @@ protected:
     // window.
     void Check(const std::string& screen, const std::vector<std::string>& controls = {}) {
         driver.AdvanceFrames(2);
+        CheckCornerButtonsCoverNothing(screen);
         for (const auto& problem : Launch::FindLayoutProblems())
             ADD_FAILURE() << SizeName() << ", " << screen << ": " << problem.where << " \""
                           << problem.text << "\" " << problem.what;
@@ -59,6 +62,38 @@ protected:
                         r->YMax() <= h + 1.0f && r->width > 8.0f && r->height > 8.0f)
                 << SizeName() << ", " << screen << ": " << name << " at " << r->x << "," << r->y
                 << " size " << r->width << "x" << r->height;
+        }
+    }
+    // The sorting order of the canvas an object is drawn with.
+    static int DrawOrderOf(const Engine::SceneObject& object) {
+        for (const Engine::SceneObject* o = &object; o != nullptr; o = o->Parent()) {
+            if (const auto* canvas = o->GetComponent<Engine::UI::Canvas>())
+                return canvas->RootCanvas().sortingOrder;
+        }
+        return 0;
+    }
+    // The buttons the game room keeps in the top right corner over the room and its popups
+    // (pause, practice) lie over no part of a card or popup that is shown beneath them.
+    void CheckCornerButtonsCoverNothing(const std::string& screen) {
+        for (const char* button : {"PauseButton", "PracticeDeskButton"}) {
+            const Engine::SceneObject* b = UiDriver::Find(button);
+            if (b == nullptr || !b->ActiveInHierarchy())
+                continue;
+            const auto br = UiDriver::ScreenRect(*b);
+            for (const char* card : {"ProgressCard", "SmallPopup", "LargePopup"}) {
+                const Engine::SceneObject* c = UiDriver::Find(card);
+                if (c == nullptr || !c->ActiveInHierarchy() || DrawOrderOf(*c) > DrawOrderOf(*b))
+                    continue;
+                const auto cr = UiDriver::ScreenRect(*c);
+                ASSERT_TRUE(br && cr) << screen << ": " << button << " or " << card;
+                const float overlapX =
+                    std::min(br->XMax(), cr->XMax()) - std::max(br->XMin(), cr->XMin());
+                const float overlapY =
+                    std::min(br->YMax(), cr->YMax()) - std::max(br->YMin(), cr->YMin());
+                EXPECT_FALSE(overlapX > 1.0f && overlapY > 1.0f)
+                    << SizeName() << ", " << screen << ": " << button << " lies over " << card
+                    << " by " << overlapX << "x" << overlapY;
+            }
         }
     }
     void Keep(const std::string& name) {
