@@ -6,7 +6,9 @@
 // (desk_window_*.png beside the test program, with the game's log).
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +30,19 @@ protected:
     }
     // The tablet's picture is live and never settles: the screen as it is a moment later.
     const Engine::RgbaImage& Snap(const std::string& name) { return KeepNow(name, 400ms); }
+    // The screen once `shows` holds for it, read again and again for up to 20 s: a game slowed
+    // down by a busy machine (or the sanitizers) takes its time to show a change. The last
+    // read is kept as the picture in any case.
+    template <typename Shows>
+    const Engine::RgbaImage& SnapWhen(const std::string& name, Shows shows) {
+        const auto deadline = std::chrono::steady_clock::now() + 20s;
+        for (;;) {
+            std::this_thread::sleep_for(200ms);
+            std::optional<Engine::RgbaImage> screen = display->Screen();
+            if (!screen || shows(*screen) || std::chrono::steady_clock::now() > deadline)
+                return KeepNow(name);
+        }
+    }
 };
 
 // Mean brightness and how many distinct colours a rectangle of the picture holds.
@@ -70,15 +85,26 @@ TEST_F(DeskWindow, TabletIsLiveAndTheCalculatorPutsItsResultOnTheNote) {
     const Engine::RgbaImage first = Snap("tablet");
     const Patch live = Look(first, TX, TY, TW, TH);
     EXPECT_GT(live.colours, 200u) << "the tablet's screen shows no picture";
-    std::this_thread::sleep_for(1500ms);
-    const Engine::RgbaImage later = Snap("tablet_later");
+    std::this_thread::sleep_for(1000ms);
+    const Engine::RgbaImage later = SnapWhen("tablet_later", [&](const Engine::RgbaImage& p) {
+        return Differing(first, p, TX, TY, TW, TH) > 0;
+    });
     EXPECT_GT(Differing(first, later, TX, TY, TW, TH), 0) << "the tablet's picture stands still";
 
     Key("F12", 300ms);
-    const Patch off = Look(Snap("tablet_off"), TX, TY, TW, TH);
+    const Patch off = Look(SnapWhen("tablet_off",
+                                    [&](const Engine::RgbaImage& p) {
+                                        return Look(p, TX, TY, TW, TH).brightness <
+                                               live.brightness * 0.6;
+                                    }),
+                           TX, TY, TW, TH);
     EXPECT_LT(off.brightness, live.brightness * 0.6) << "F12 did not switch the screen off";
     Key("F12", 300ms);
-    const Patch on = Look(Snap("tablet_on"), TX, TY, TW, TH);
+    const Patch on = Look(SnapWhen("tablet_on",
+                                   [&](const Engine::RgbaImage& p) {
+                                       return Look(p, TX, TY, TW, TH).colours > 200u;
+                                   }),
+                          TX, TY, TW, TH);
     EXPECT_GT(on.colours, 200u) << "F12 again did not bring the picture back";
 
     // The desk calculator is in reach over the month's message: 7 onto the desk's note.
