@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "localisation/LocalisationManager.h"
+#include "localisation/TranslateFormat.h"
 #include "payment_flow/PaymentExplanation.h"
 
 namespace Calendar {
@@ -12,16 +13,7 @@ namespace Calendar {
 namespace {
 
 using Corvex::Localisation::LocalisationManager;
-
-template <typename... Args>
-std::string Format(std::string_view key, const Args&... args) {
-    const std::string text = LocalisationManager::T(key);
-    try {
-        return fmt::format(fmt::runtime(text), args...);
-    } catch (const fmt::format_error&) {
-        return text;
-    }
-}
+using Corvex::Localisation::TranslateFormat;
 
 // The share of the salary, in whole percent.
 int PercentOfSalary(const Statistics::MonthRecord& month, std::int32_t cents) {
@@ -36,24 +28,23 @@ int PercentOfSalary(const Statistics::MonthRecord& month, std::int32_t cents) {
 std::string SavedLine(const Statistics::MonthRecord& month) {
     if (month.SavedInCents() <= 0)
         return LocalisationManager::T("Nothing was left of your salary this month.");
-    return Format("You saved {0} of your salary this month.",
-                  PaymentEvents::FormatEuros(month.SavedInCents()));
+    return TranslateFormat("You saved {0} of your salary this month.",
+                           PaymentEvents::FormatEuros(month.SavedInCents()));
 }
 
 std::string MonthAdvice(const Statistics::MonthRecord& month) {
     if (month.SpentInCents > month.SalaryInCents)
         // clang-format off
         return LocalisationManager::T("You spent more than your salary. Pay the bills first and keep the extras for later.");
-        // clang-format on
+    // clang-format on
     const int extras = PercentOfSalary(month, month.OptionalInCents);
     if (extras >= 25)
-        return Format("{0}% of your salary went on extras. Fewer extras leave more to save.",
-                      extras);
+        return TranslateFormat(
+            "{0}% of your salary went on extras. Fewer extras leave more to save.", extras);
     if (PercentOfSalary(month, month.SavedInCents()) >= 25)
-        return LocalisationManager::T(
-            "You kept a quarter of your salary or more. Well planned!");
-    return Format("Bills took {0}% of your salary. Every extra you skip is saved.",
-                  PercentOfSalary(month, month.ObligatoryInCents()));
+        return LocalisationManager::T("You kept a quarter of your salary or more. Well planned!");
+    return TranslateFormat("Bills took {0}% of your salary. Every extra you skip is saved.",
+                           PercentOfSalary(month, month.ObligatoryInCents()));
 }
 
 }  // namespace Calendar

@@ -1,7 +1,5 @@
 #include "scenes/MainMenuNewGame.h"
 
-#include <fmt/format.h>
-
 #include <functional>
 #include <memory>
 #include <string>
@@ -13,6 +11,7 @@
 #include "engine/ui/EventSystem.h"
 #include "localisation/LocalisationManager.h"
 #include "localisation/LocalisedText.h"
+#include "localisation/TranslateFormat.h"
 #include "money/MoneyBreakdownExtensions.h"
 #include "player/LocalSaveStorage.h"
 #include "pointer_navigation/PointerNavigationController.h"
@@ -56,13 +55,9 @@ std::string WhatIsLost() {
     // A no-break space: the amount and its sign stay on one line when the question wraps.
     const std::string cash =
         Culture::Current().FormatFixed(static_cast<double>(cents) / 100.0, 2) + "\u00A0€";
-    const std::string text = LocalisationManager::T(
-        "Your saved game will be deleted: month {0}, {1} in cash, achievements: {2}.");
-    try {
-        return fmt::format(fmt::runtime(text), month, cash, save->Achievements.size());
-    } catch (const fmt::format_error&) {
-        return text;
-    }
+    return Corvex::Localisation::TranslateFormat(
+        "Your saved game will be deleted: month {0}, {1} in cash, achievements: {2}.", month, cash,
+        save->Achievements.size());
 }
 
 // How long "Delete it and start anew" waits before it takes a press: a double click on New
