@@ -210,7 +210,8 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
     // The smallest copy still at least as large as the drawn size.
     const float ratio =
         std::min(e->width / std::max(pixelWidth, 1.0f), e->height / std::max(pixelHeight, 1.0f));
-    const int level = ratio >= 2.0f ? int(std::floor(std::log2(ratio))) : 0;
+    // The exponent is the whole part of log2, read off the float without computing a log.
+    const int level = ratio >= 2.0f ? std::ilogb(ratio) : 0;
     return {Level(id, *e, level), e->width, e->height};
 }
 

@@ -112,7 +112,13 @@ private:
     SDL_Renderer* renderer_;
     SpriteSource source_;
     std::function<void()> releaseSource_;
-    std::map<std::string, Entry, std::less<>> entries_;
+    // Looked up by every image in every frame: hashed, and by the id's characters without
+    // making a string of them.
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view id) const { return std::hash<std::string_view>{}(id); }
+    };
+    std::unordered_map<std::string, Entry, IdHash, std::equal_to<>> entries_;
     std::unordered_map<const SDL_Texture*, PixelRect> opaque_;
     bool budgeted_ = false;
     bool leftOut_ = false;

@@ -192,8 +192,8 @@ bool UiRenderer::Prepare() {
         pictures_->EvictUnused(retired);
         for (SDL_Texture* t : retired) Retire(t);
     }
-    return !drawnOnce_ || !freshTargets_.empty() || !changedTextures_.empty() ||
-           !(current_ == drawn_);
+    const bool same = CompareWithDrawn();
+    return !drawnOnce_ || !freshTargets_.empty() || !changedTextures_.empty() || !same;
 }
 
 void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,

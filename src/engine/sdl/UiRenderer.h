@@ -32,6 +32,7 @@
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
+#include "engine/math/Rect.h"
 #include "engine/math/Vector.h"
 #include "engine/scene/Camera.h"
 #include "engine/sdl/DirtyRegion.h"
@@ -178,7 +179,6 @@ private:
         const SDL_Vertex* VerticesOf(const Command& c) const { return &vertices[c.firstVertex]; }
         const int* IndicesOf(const Command& c) const { return &indices[c.firstIndex]; }
         bool Same(const Command& a, const Frame& other, const Command& b) const;
-        bool operator==(const Frame& other) const;
     };
     // What is drawn as one piece: a single command, or a world canvas from its BeginTarget to
     // its EndTarget; with the pixels it may touch.
@@ -228,8 +228,47 @@ private:
         std::array<SDL_FPoint, 4> at{};
         bool ok = false;  // all four land in front of the camera
     };
+    // What an image's command is made from, compared as bytes: the same inputs give the
+    // same command, so a piece that stands still is not mapped or measured again.
+    struct ImageKey {
+        std::uint64_t projection = 0;
+        std::array<Vector3, 4> world{};
+        Rect rect, uvRect;
+        float fillAmount = 0.0f;
+        int fillOrigin = 0;
+        SDL_Color color{};
+        std::uint8_t type = 0, fillMethod = 0, preserveAspect = 0, unused = 0;
+    };
+    static_assert(sizeof(ImageKey) == 104, "an image key has no padding");
     struct ImageMemo {
         MappedFour corners, quad;
+        std::int64_t lastUsed = 0;
+        // The command last made from `key` (valid with `made`): none when the picture was
+        // too small, else drawn at pixelWidth x pixelHeight with the picture `found`.
+        ImageKey key;
+        bool made = false, sized = false, drawn = false;
+        float pixelWidth = 0.0f, pixelHeight = 0.0f;
+        SpriteTextures::Found found;
+        std::array<SDL_Vertex, 4> quad4{};
+    };
+    // The same for a label: its words, and what they are laid out and placed by.
+    struct TextKey {
+        std::uint64_t projection = 0;
+        std::array<Vector3, 4> world{};
+        Rect rect;
+        float lineSpacing = 0.0f;
+        int fontSize = 0;
+        std::uint8_t style = 0, alignment = 0, richText = 0, wrap = 0;
+        SDL_Color color{};  // the words' colour, and the label's alpha in `a`
+    };
+    static_assert(sizeof(TextKey) == 88, "a label key has no padding");
+    struct TextMemo {
+        TextKey key;
+        std::string text;
+        std::uint64_t textsErased = 0;  // entry stands while no label picture went since
+        bool made = false;
+        TextEntry* entry = nullptr;  // null: nothing drawn
+        std::array<SDL_Vertex, 4> quad4{};
         std::int64_t lastUsed = 0;
     };
     // Maps the four points, or gives what `kept` holds when they and the projection are the
@@ -256,7 +295,15 @@ private:
     void Retire(SDL_Texture* texture);
 
     // Drawing (UiRendererDraw.cpp).
-    void ListUnits(const Frame& frame, std::vector<Unit>& out) const;
+    // How many leading and trailing commands match the frame drawn last (sameHead_,
+    // sameTail_); true when all do.
+    bool CompareWithDrawn();
+    // units_ for current_, taking the drawn frame's units where the commands match.
+    void ListCurrentUnits();
+    // Appends the units of the commands [from, to) (from 0: clears `out` first); false when the
+    // last one runs past `to`.
+    bool ListUnits(const Frame& frame, std::vector<Unit>& out, std::uint32_t from,
+                   std::uint32_t to = UINT32_MAX) const;
     bool SameUnit(const Unit& a, const Unit& b) const;
     // The colour the picture is cleared to, and how many leading commands that stands for.
     SDL_Color ClearFor(const Frame& frame, size_t& skip) const;
@@ -292,6 +339,8 @@ private:
     SDL_Color drawnClear_{};
     DrawReport lastDraw_;
     std::vector<Unit> units_, drawnUnits_;
+    size_t sameHead_ = 0, sameTail_ = 0;  // commands, from CompareWithDrawn
+    size_t unitHead_ = 0, unitTail_ = 0;  // units of units_ the same as in drawnUnits_
     std::vector<std::uint8_t> redrawCanvas_;     // per unit of units_
     std::vector<SDL_Texture*> freshTargets_;     // canvas textures made in this Prepare
     std::vector<SDL_Texture*> changedTextures_;  // new pixels since the last Draw
@@ -317,6 +366,8 @@ private:
     // Projecting a thousand pieces' corners is most of preparing a frame, and most pieces stand
     // still: their mapped corners are kept per image and per canvas projection.
     std::unordered_map<const UI::Graphic*, ImageMemo> imageMemos_;
+    std::unordered_map<const UI::Graphic*, TextMemo> textMemos_;
+    std::uint64_t textsErased_ = 0;  // label pictures let go so far
     struct KnownProjection {
         Projection projection;
         std::int64_t lastUsed = 0;

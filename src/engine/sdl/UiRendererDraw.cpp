@@ -73,28 +73,80 @@ bool UiRenderer::Frame::Same(const Command& a, const Frame& other, const Command
     // Byte comparison: a vertex is floats and bytes without padding, and a value that merely
     // compares equal in another form (-0 and 0) at worst draws a piece again.
     static_assert(sizeof(SDL_Vertex) == 20, "SDL_Vertex is compared as bytes");
-    return a.kind == b.kind && a.texture == b.texture && a.vertexCount == b.vertexCount &&
-           a.indexCount == b.indexCount &&
-           (a.vertexCount == 0 || std::memcmp(VerticesOf(a), other.VerticesOf(b),
+    if (a.kind != b.kind || a.texture != b.texture || a.vertexCount != b.vertexCount ||
+        a.indexCount != b.indexCount)
+        return false;
+    // Nearly every command is a quad: compared at a size known here, without a call.
+    if (a.vertexCount == 4 && a.indexCount == 0)
+        return std::memcmp(VerticesOf(a), other.VerticesOf(b), 4 * sizeof(SDL_Vertex)) == 0;
+    return (a.vertexCount == 0 || std::memcmp(VerticesOf(a), other.VerticesOf(b),
                                               a.vertexCount * sizeof(SDL_Vertex)) == 0) &&
            (a.indexCount == 0 ||
             std::memcmp(IndicesOf(a), other.IndicesOf(b), a.indexCount * sizeof(int)) == 0);
 }
 
-bool UiRenderer::Frame::operator==(const Frame& other) const {
-    if (commands.size() != other.commands.size())
+bool UiRenderer::CompareWithDrawn() {
+    sameHead_ = sameTail_ = 0;
+    if (!drawnOnce_)
         return false;
-    for (size_t i = 0; i < commands.size(); ++i) {
-        if (!Same(commands[i], other, other.commands[i]))
-            return false;
-    }
-    return true;
+    const auto &now = current_.commands, &then = drawn_.commands;
+    const size_t n = now.size(), o = then.size();
+    size_t head = 0;
+    while (head < n && head < o && current_.Same(now[head], drawn_, then[head])) ++head;
+    size_t tail = 0;
+    while (tail < n - head && tail < o - head &&
+           current_.Same(now[n - 1 - tail], drawn_, then[o - 1 - tail]))
+        ++tail;
+    sameHead_ = head;
+    sameTail_ = tail;
+    return head == n && n == o;
 }
 
-void UiRenderer::ListUnits(const Frame& frame, std::vector<Unit>& out) const {
-    out.clear();
+void UiRenderer::ListCurrentUnits() {
+    unitHead_ = unitTail_ = 0;
+    const size_t n = current_.commands.size(), o = drawn_.commands.size();
+    if (sameHead_ + sameTail_ == 0 || drawnUnits_.empty()) {
+        ListUnits(current_, units_, 0);
+        return;
+    }
+    // The units wholly within the commands that match the frame drawn last are that frame's
+    // units (those after the change moved by the difference in length): only those between
+    // are listed afresh.
+    units_.clear();
+    size_t head = 0;
+    while (head < drawnUnits_.size() && drawnUnits_[head].end <= sameHead_) ++head;
+    size_t tail = 0;
+    while (tail < drawnUnits_.size() - head &&
+           drawnUnits_[drawnUnits_.size() - 1 - tail].first >= o - sameTail_)
+        ++tail;
+    units_.assign(drawnUnits_.begin(), drawnUnits_.begin() + std::ptrdiff_t(head));
+    const std::uint32_t from = head > 0 ? drawnUnits_[head - 1].end : 0;
+    const std::uint32_t to =
+        tail > 0 ? std::uint32_t(drawnUnits_[drawnUnits_.size() - tail].first + n - o)
+                 : std::uint32_t(n);
+    if (!ListUnits(current_, units_, from, to)) {
+        ListUnits(current_, units_, 0);  // the middle did not end where the rest begins
+        return;
+    }
+    const std::int64_t shift = std::int64_t(n) - std::int64_t(o);
+    for (size_t k = drawnUnits_.size() - tail; k < drawnUnits_.size(); ++k) {
+        Unit unit = drawnUnits_[k];
+        unit.first = std::uint32_t(std::int64_t(unit.first) + shift);
+        unit.end = std::uint32_t(std::int64_t(unit.end) + shift);
+        units_.push_back(unit);
+    }
+    unitHead_ = head;
+    unitTail_ = tail;
+}
+
+bool UiRenderer::ListUnits(const Frame& frame, std::vector<Unit>& out, std::uint32_t from,
+                           std::uint32_t to) const {
+    if (from == 0)
+        out.clear();
     const auto& cmds = frame.commands;
-    for (std::uint32_t i = 0; i < cmds.size();) {
+    to = std::min(to, std::uint32_t(cmds.size()));
+    std::uint32_t i = from;
+    while (i < to) {
         Unit unit;
         unit.first = i;
         if (cmds[i].kind == Command::Kind::BeginTarget) {
@@ -119,6 +171,7 @@ void UiRenderer::ListUnits(const Frame& frame, std::vector<Unit>& out) const {
         out.push_back(unit);
         i = unit.end;
     }
+    return i == to;
 }
 
 bool UiRenderer::SameUnit(const Unit& a, const Unit& b) const {
@@ -168,16 +221,22 @@ void UiRenderer::Draw() {
         lastDraw_ = {};  // nothing new since the last picture, which stands
         return;
     }
+    if (!prepared_) {
+        // Drawn again as it was: what was drawn last is the frame (it was handed over).
+        current_ = drawn_;
+        sameHead_ = sameTail_ = 0;
+    }
     size_t skip = 0;
     unitsLeftOut_ = 0;
     const SDL_Color clear = ClearFor(current_, skip);
-    ListUnits(current_, units_);
+    ListCurrentUnits();
     const bool sameClear = std::memcmp(&clear, &drawnClear_, sizeof clear) == 0;
     if (!partial_ || !drawnOnce_ || !sameClear || !DrawChanged(clear, skip))
         DrawWhole(clear, skip);
     changedTextures_.clear();
-    drawn_ = current_;
-    drawnUnits_ = units_;
+    // The frame drawn is handed over, not copied; the next Prepare starts afresh anyway.
+    std::swap(drawn_, current_);
+    std::swap(drawnUnits_, units_);
     drawnClear_ = clear;
     drawnOnce_ = true;
     prepared_ = false;
@@ -206,12 +265,7 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
     dirty_.Reset(outputWidth_, outputHeight_);
     redrawCanvas_.assign(units_.size(), 0);
     const size_t n = units_.size(), o = drawnUnits_.size();
-    size_t head = 0;
-    while (head < n && head < o && SameUnit(units_[head], drawnUnits_[head])) ++head;
-    size_t tail = 0;
-    while (tail < n - head && tail < o - head &&
-           SameUnit(units_[n - 1 - tail], drawnUnits_[o - 1 - tail]))
-        ++tail;
+    const size_t head = unitHead_, tail = unitTail_;
     auto changed = [&](size_t i) {
         dirty_.Add(units_[i].bounds);
         redrawCanvas_[i] = 1;
@@ -230,7 +284,7 @@ bool UiRenderer::DrawChanged(SDL_Color clear, size_t skip) {
     // A canvas texture made anew holds nothing yet, whatever its commands; nor does one whose
     // picture was given up. A texture with new pixels is drawn again wherever it shows.
     for (size_t i = 0; i < n; ++i) {
-        if (UsesChangedTexture(units_[i])) {
+        if (!changedTextures_.empty() && UsesChangedTexture(units_[i])) {
             changed(i);
             continue;
         }

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
+#include <typeinfo>
 
 #include "engine/scene/RenderTexture.h"
 #include "engine/sdl/CameraPictures.h"
@@ -19,11 +21,12 @@ using namespace RendererParts;
 void UiRenderer::PrepareItem(const DrawItem& item, const Projection& projection) {
     if (item.color.a <= 0.002f || item.graphic == nullptr)
         return;
-    if (const auto* image = dynamic_cast<const UI::Image*>(item.graphic)) {
-        PrepareImage(*image, item, projection);
-    } else if (const auto* text = dynamic_cast<const UI::Text*>(item.graphic)) {
-        PrepareText(*text, item, projection);
-    }
+    // Both are final: the exact type answers without a walk of the class hierarchy.
+    const std::type_info& type = typeid(*item.graphic);
+    if (type == typeid(UI::Image))
+        PrepareImage(static_cast<const UI::Image&>(*item.graphic), item, projection);
+    else if (type == typeid(UI::Text))
+        PrepareText(static_cast<const UI::Text&>(*item.graphic), item, projection);
 }
 
 namespace {
@@ -97,26 +100,75 @@ bool UiRenderer::MapFour(const Projection& projection, const std::array<Vector3,
     return memo.ok;
 }
 
+namespace {
+
+// Keys are compared as bytes: every field is set and none leaves padding between them. A
+// value that merely compares equal in another form (-0 and 0) at worst makes a command again.
+template <typename Key>
+bool SameKey(const Key& a, const Key& b) {
+    return std::memcmp(&a, &b, sizeof(Key)) == 0;
+}
+
+bool SameFound(const SpriteTextures::Found& a, const SpriteTextures::Found& b) {
+    return a.texture == b.texture && a.width == b.width && a.height == b.height;
+}
+
+}  // namespace
+
 void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
                               const Projection& projection) {
-    // Screen pixels are the canvas's own units: nothing to keep.
-    ImageMemo* memo = nullptr;
-    if (projection.mode != Projection::Mode::Pixels) {
-        memo = &imageMemos_[&image];
-        memo->lastUsed = frame_;
+    ImageMemo& memo = imageMemos_[&image];
+    memo.lastUsed = frame_;
+    ImageKey key;
+    key.projection = projection.id;
+    key.world = item.worldCorners;
+    key.rect = item.rect;
+    key.uvRect = image.uvRect;
+    key.fillAmount = image.fillAmount;
+    key.fillOrigin = image.fillOrigin;
+    key.color = ToSdl(item.color);
+    key.type = std::uint8_t(image.type);
+    key.fillMethod = std::uint8_t(image.fillMethod);
+    key.preserveAspect = image.preserveAspect ? 1 : 0;
+    const bool picture = RenderTexture::IsPictureId(image.sprite);
+    // The command is the same as last time when what it is made of is: only the picture is
+    // asked for again (it may have been let go, and asking keeps it).
+    if (memo.made && projection.id != 0 && SameKey(key, memo.key)) {
+        if (!memo.sized)
+            return;
+        SpriteTextures::Found found;
+        if (!image.sprite.empty()) {
+            found = sprites_.Get(image.sprite, memo.pixelWidth, memo.pixelHeight);
+            if (found.texture == nullptr)
+                return;
+        }
+        if (SameFound(found, memo.found)) {
+            if (memo.drawn)
+                current_.Push(Command::Kind::Quad, found.texture, memo.quad4.data(), 4);
+            return;
+        }
     }
+    // Camera pictures come from elsewhere each frame; they are made afresh.
+    memo.made = !picture && projection.id != 0;
+    memo.key = key;
+    memo.sized = memo.drawn = false;
+    memo.found = {};
+
     SDL_FPoint corners[4];
-    if (!MapFour(projection, item.worldCorners, memo ? &memo->corners : nullptr, corners))
+    if (!MapFour(projection, item.worldCorners, &memo.corners, corners))
         return;
     const float pixelWidth = Distance(corners[1], corners[2]);
     const float pixelHeight = Distance(corners[0], corners[1]);
     if (pixelWidth < 0.01f || pixelHeight < 0.01f)
         return;
+    memo.sized = true;
+    memo.pixelWidth = pixelWidth;
+    memo.pixelHeight = pixelHeight;
 
     const Rect& r = item.rect;
     SDL_Texture* texture = nullptr;
     Rect d = r;
-    if (RenderTexture::IsPictureId(image.sprite)) {
+    if (picture) {
         if (pictures_ == nullptr)
             return;  // a camera's picture within a camera's picture
         const CameraPictures::Found found = pictures_->Get(
@@ -129,6 +181,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         const SpriteTextures::Found found = sprites_.Get(image.sprite, pixelWidth, pixelHeight);
         if (found.texture == nullptr)
             return;  // unknown (logged by the source) or coming in a later frame
+        memo.found = found;
         texture = found.texture;
         d = image.DrawRect({float(found.width), float(found.height)}, r);
     }
@@ -157,8 +210,10 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
 
     if (image.type == UI::ImageType::Filled) {
         const float amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
-        if (amount <= 0.0f)
+        if (amount <= 0.0f) {
+            memo.sized = false;  // nothing to draw while the inputs stand
             return;
+        }
         if (image.fillMethod == UI::FillMethod::Horizontal) {
             if (image.fillOrigin == 1) {
                 fx0 = fx1 - (fx1 - fx0) * amount;
@@ -183,6 +238,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
                                      180.0f}[size_t(std::clamp(image.fillOrigin, 0, 3))] *
                 float(M_PI) / 180.0f;
             const float sweep = amount * 2.0f * float(M_PI);
+            memo.made = false;  // a fan, made afresh each frame
             const int steps = std::max(2, int(std::ceil(64 * amount)));
             auto edgePoint = [](float angle) {
                 const float cx = std::cos(angle), cy = std::sin(angle);
@@ -213,12 +269,14 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         CornerPoint(item.worldCorners, fx0, fy0), CornerPoint(item.worldCorners, fx0, fy1),
         CornerPoint(item.worldCorners, fx1, fy1), CornerPoint(item.worldCorners, fx1, fy0)};
     SDL_FPoint at[4];
-    if (!MapFour(projection, quad, memo ? &memo->quad : nullptr, at))
+    if (!MapFour(projection, quad, &memo.quad, at)) {
+        memo.made = false;  // a corner behind the camera: nothing is kept of it
         return;
+    }
     const float uv[4][2] = {{u0, v1}, {u0, v0}, {u1, v0}, {u1, v1}};
-    SDL_Vertex q[4];
-    for (int i = 0; i < 4; ++i) q[i] = {at[i], color, {uv[i][0], uv[i][1]}};
-    current_.Push(Command::Kind::Quad, texture, q, 4);
+    for (size_t i = 0; i < 4; ++i) memo.quad4[i] = {at[i], color, {uv[i][0], uv[i][1]}};
+    memo.drawn = true;
+    current_.Push(Command::Kind::Quad, texture, memo.quad4.data(), 4);
 }
 
 UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth) {
@@ -254,6 +312,36 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
                              const Projection& projection) {
     if (label.text.empty())
         return;
+    TextKey key;
+    key.projection = projection.id;
+    key.world = item.worldCorners;
+    key.rect = item.rect;
+    key.lineSpacing = label.lineSpacing;
+    key.fontSize = label.fontSize;
+    key.style = std::uint8_t(label.fontStyle);
+    key.alignment = std::uint8_t(label.alignment);
+    key.richText = label.richText ? 1 : 0;
+    key.wrap = label.wrap ? 1 : 0;
+    const Color tinted = label.color * label.Tint();
+    key.color = {Color::ToByte(tinted.r), Color::ToByte(tinted.g), Color::ToByte(tinted.b),
+                 Color::ToByte(item.color.a)};
+    TextMemo& memo = textMemos_[&label];
+    memo.lastUsed = frame_;
+    // The same words placed the same way: the picture and its corners of last time, while
+    // no label picture was let go (the kept one may be among them).
+    if (memo.made && memo.textsErased == textsErased_ && SameKey(key, memo.key) &&
+        memo.text == label.text) {
+        if (memo.entry != nullptr) {
+            memo.entry->lastUsed = frame_;
+            current_.Push(Command::Kind::Quad, memo.entry->texture, memo.quad4.data(), 4);
+        }
+        return;
+    }
+    memo.made = true;
+    memo.key = key;
+    memo.text = label.text;
+    memo.textsErased = textsErased_;
+    memo.entry = nullptr;
     const Rect& r = item.rect;
     if (r.width <= 0.0f || r.height <= 0.0f)
         return;
@@ -282,8 +370,8 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
 
     const SDL_Color color{255, 255, 255, Color::ToByte(item.color.a)};
     const float f[4][4] = {{fx0, fy0, 0, 1}, {fx0, fy1, 0, 0}, {fx1, fy1, 1, 0}, {fx1, fy0, 1, 1}};
-    SDL_Vertex q[4];
-    for (int i = 0; i < 4; ++i) {
+    std::array<SDL_Vertex, 4>& q = memo.quad4;
+    for (size_t i = 0; i < 4; ++i) {
         SDL_FPoint p;
         if (!projection.Map(CornerPoint(item.worldCorners, f[i][0], f[i][1]), p))
             return;
@@ -300,7 +388,8 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
             v.position.y = std::round(v.position.y + dy);
         }
     }
-    current_.Push(Command::Kind::Quad, entry->texture, q, 4);
+    memo.entry = entry;
+    current_.Push(Command::Kind::Quad, entry->texture, q.data(), 4);
 }
 
 }  // namespace Engine
