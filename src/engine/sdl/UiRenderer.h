@@ -339,8 +339,8 @@ private:
     SDL_Color drawnClear_{};
     DrawReport lastDraw_;
     std::vector<Unit> units_, drawnUnits_;
-    size_t sameHead_ = 0, sameTail_ = 0;  // commands, from CompareWithDrawn
-    size_t unitHead_ = 0, unitTail_ = 0;  // units of units_ the same as in drawnUnits_
+    size_t sameHead_ = 0, sameTail_ = 0;         // commands, from CompareWithDrawn
+    size_t unitHead_ = 0, unitTail_ = 0;         // units of units_ the same as in drawnUnits_
     std::vector<std::uint8_t> redrawCanvas_;     // per unit of units_
     std::vector<SDL_Texture*> freshTargets_;     // canvas textures made in this Prepare
     std::vector<SDL_Texture*> changedTextures_;  // new pixels since the last Draw
