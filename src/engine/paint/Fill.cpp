@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace Engine {
@@ -22,9 +23,13 @@ float LineCoverage(float d, float width) {
     return std::clamp(width * 0.5f + 0.5f - d, 0.0f, 1.0f);
 }
 
-}  // namespace
+// PaintColor::Mix, here where the gradients' loops can have it inline.
+PaintColor Mix(const PaintColor& from, const PaintColor& to, float t) {
+    return {from.r + (to.r - from.r) * t, from.g + (to.g - from.g) * t,
+            from.b + (to.b - from.b) * t, from.a + (to.a - from.a) * t};
+}
 
-PaintColor SampleGradient(const std::vector<GradientStop>& stops, float t) {
+PaintColor Sample(const std::vector<GradientStop>& stops, float t) {
     if (stops.empty()) {
         return {0, 0, 0, 0};
     }
@@ -35,71 +40,239 @@ PaintColor SampleGradient(const std::vector<GradientStop>& stops, float t) {
         if (t <= stops[i].offset) {
             const float span = stops[i].offset - stops[i - 1].offset;
             const float u = span > 0 ? (t - stops[i - 1].offset) / span : 1.0f;
-            return PaintColor::Mix(stops[i - 1].color, stops[i].color, u);
+            return Mix(stops[i - 1].color, stops[i].color, u);
         }
     }
     return stops.back().color;
 }
 
+class LinearPattern final : public FillPattern {
+public:
+    LinearPattern(PointF from, PointF to, std::vector<GradientStop> stops)
+        : from_(from),
+          dx_(to.x - from.x),
+          dy_(to.y - from.y),
+          len2_(std::max(dx_ * dx_ + dy_ * dy_, 1e-6f)),
+          stops_(Sorted(std::move(stops))) {}
+
+    bool Row(float x, float y, int count, PaintColor* out) const override {
+        const float across = (y - from_.y) * dy_;
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const float t = ((x + float(i) - from_.x) * dx_ + across) / len2_;
+            out[i] = Sample(stops_, std::clamp(t, 0.0f, 1.0f));
+            any |= out[i].a > 0.0f;
+        }
+        return any;
+    }
+
+private:
+    PointF from_;
+    float dx_, dy_, len2_;
+    std::vector<GradientStop> stops_;
+};
+
+class RadialPattern final : public FillPattern {
+public:
+    RadialPattern(PointF centre, float radius, std::vector<GradientStop> stops)
+        : centre_(centre), radius_(std::max(radius, 1e-3f)), stops_(Sorted(std::move(stops))) {}
+
+    bool Row(float x, float y, int count, PaintColor* out) const override {
+        const double dy = double(y - centre_.y);
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const double dx = double(x + float(i) - centre_.x);
+            // The distance in double, rounded once: what hypotf gives, without its guards
+            // against overflow that screen coordinates never need.
+            const float distance = float(std::sqrt(dx * dx + dy * dy));
+            out[i] = Sample(stops_, std::clamp(distance / radius_, 0.0f, 1.0f));
+            any |= out[i].a > 0.0f;
+        }
+        return any;
+    }
+
+private:
+    PointF centre_;
+    float radius_;
+    std::vector<GradientStop> stops_;
+};
+
+class StripesPattern final : public FillPattern {
+public:
+    StripesPattern(float angle, float period, float width, PaintColor color)
+        // Distance across the stripes runs along the stripes' normal.
+        : nx_(-std::sin(angle)),
+          ny_(std::cos(angle)),
+          period_(std::max(period, 1.0f)),
+          width_(width),
+          color_(color) {}
+
+    bool Row(float x, float y, int count, PaintColor* out) const override {
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            const float u = (x + float(i)) * nx_ + y * ny_;
+            float m = std::fmod(u, period_);
+            if (m < 0) {
+                m += period_;
+            }
+            const float d = std::abs(m - period_ * 0.5f);  // stripe centred mid-period
+            out[i] = color_.WithAlpha(color_.a * LineCoverage(d, width_));
+            any |= out[i].a > 0.0f;
+        }
+        return any;
+    }
+
+private:
+    float nx_, ny_, period_, width_;
+    PaintColor color_;
+};
+
+// Line n of the family lies at height n * spacing + amplitude * sin(k x + n * phaseStep). By
+// sin(a + b) = sin a cos b + cos a sin b the sine splits into a part of the column (sin k x,
+// cos k x, stepped along the row by a rotation) and a part of the line (cos and sin of its
+// phase shift, once per row), so a pixel costs a few multiplications per line instead of a
+// sine and a cosine. Only the lines that come near the row at all are looked at.
+class WavesPattern final : public FillPattern {
+public:
+    WavesPattern(float spacing, float amplitude, float wavelength, float lineWidth,
+                 float phaseStep, PaintColor color)
+        : spacing_(std::max(spacing, 1.0f)),
+          amplitude_(amplitude),
+          k_(kTau / std::max(wavelength, 1.0f)),
+          lineWidth_(lineWidth),
+          phaseStep_(phaseStep),
+          color_(color),
+          reach_(int(std::ceil(amplitude / spacing_)) + 1),
+          stepCos_(std::cos(k_)),
+          stepSin_(std::sin(k_)) {
+        // A pixel is touched when its distance across the line is below half the width and
+        // half a pixel; the vertical offset is at most sqrt(1 + slope^2) times that, and the
+        // line strays at most the amplitude from its rest height.
+        const float steepest = amplitude_ * k_;
+        nearRow_ = (lineWidth_ * 0.5f + 0.5f) * std::sqrt(1.0f + steepest * steepest) +
+                   std::abs(amplitude_) + 0.01f;
+    }
+
+    bool Row(float x, float y, int count, PaintColor* out) const override {
+        struct Line {
+            float cosShift, sinShift, restOffset;  // restOffset: y minus the rest height
+        };
+        std::vector<Line> lines;
+        const int base = int(std::floor(y / spacing_));
+        for (int n = base - reach_; n <= base + reach_; ++n) {
+            const float restOffset = y - float(n) * spacing_;
+            if (std::abs(restOffset) < nearRow_) {
+                const float shift = float(n) * phaseStep_;
+                lines.push_back({std::cos(shift), std::sin(shift), restOffset});
+            }
+        }
+        if (lines.empty()) {
+            std::fill(out, out + count, color_.WithAlpha(0.0f));
+            return false;
+        }
+        // The column's sine and cosine are taken afresh every so many pixels, so the small
+        // error of each rotation step cannot add up along a long row.
+        constexpr int kFreshEvery = 32;
+        const float slopeScale = amplitude_ * k_;
+        float sinX = 0, cosX = 1;
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            if (i % kFreshEvery == 0) {
+                const float phase = k_ * (x + float(i));
+                sinX = std::sin(phase);
+                cosX = std::cos(phase);
+            } else {
+                const float s = sinX * stepCos_ + cosX * stepSin_;
+                cosX = cosX * stepCos_ - sinX * stepSin_;
+                sinX = s;
+            }
+            float best = std::numeric_limits<float>::infinity();
+            for (const Line& line : lines) {
+                const float sine = sinX * line.cosShift + cosX * line.sinShift;
+                const float cosine = cosX * line.cosShift - sinX * line.sinShift;
+                const float dy = line.restOffset - amplitude_ * sine;
+                const float slope = slopeScale * cosine;
+                // Vertical offset turned into (approximately) perpendicular distance; squared,
+                // so one square root serves all the lines.
+                best = std::min(best, dy * dy / (1.0f + slope * slope));
+            }
+            out[i] = color_.WithAlpha(color_.a * LineCoverage(std::sqrt(best), lineWidth_));
+            any |= out[i].a > 0.0f;
+        }
+        return any;
+    }
+
+private:
+    float spacing_, amplitude_, k_, lineWidth_, phaseStep_;
+    PaintColor color_;
+    int reach_;
+    float stepCos_, stepSin_;
+    float nearRow_;
+};
+
+class CustomPattern final : public FillPattern {
+public:
+    explicit CustomPattern(Fill::ColorFn fn) : fn_(std::move(fn)) {}
+
+    bool Row(float x, float y, int count, PaintColor* out) const override {
+        bool any = false;
+        for (int i = 0; i < count; ++i) {
+            out[i] = fn_(x + float(i), y);
+            any |= out[i].a > 0.0f;
+        }
+        return any;
+    }
+
+private:
+    Fill::ColorFn fn_;
+};
+
+}  // namespace
+
+PaintColor SampleGradient(const std::vector<GradientStop>& stops, float t) {
+    return Sample(stops, t);
+}
+
 Fill::Fill(PaintColor color) : solid_(color) {}
 
+Fill::Fill(std::shared_ptr<const FillPattern> pattern) : pattern_(std::move(pattern)) {}
+
+PaintColor Fill::At(float x, float y) const {
+    PaintColor color = solid_;
+    if (pattern_) {
+        pattern_->Row(x, y, 1, &color);
+    }
+    return color;
+}
+
+bool Fill::Row(float x, float y, int count, PaintColor* out) const {
+    if (pattern_) {
+        return pattern_->Row(x, y, count, out);
+    }
+    std::fill(out, out + count, solid_);
+    return solid_.a > 0.0f;
+}
+
 Fill Fill::Linear(PointF from, PointF to, std::vector<GradientStop> stops) {
-    const float dx = to.x - from.x, dy = to.y - from.y;
-    const float len2 = std::max(dx * dx + dy * dy, 1e-6f);
-    return Custom([from, dx, dy, len2, s = Sorted(std::move(stops))](float x, float y) {
-        const float t = ((x - from.x) * dx + (y - from.y) * dy) / len2;
-        return SampleGradient(s, std::clamp(t, 0.0f, 1.0f));
-    });
+    return Fill(std::make_shared<LinearPattern>(from, to, std::move(stops)));
 }
 
 Fill Fill::Radial(PointF centre, float radius, std::vector<GradientStop> stops) {
-    const float r = std::max(radius, 1e-3f);
-    return Custom([centre, r, s = Sorted(std::move(stops))](float x, float y) {
-        const float t = std::hypot(x - centre.x, y - centre.y) / r;
-        return SampleGradient(s, std::clamp(t, 0.0f, 1.0f));
-    });
+    return Fill(std::make_shared<RadialPattern>(centre, radius, std::move(stops)));
 }
 
 Fill Fill::Stripes(float angle, float period, float width, PaintColor color) {
-    // Distance across the stripes runs along the stripes' normal.
-    const float nx = -std::sin(angle), ny = std::cos(angle);
-    const float p = std::max(period, 1.0f);
-    return Custom([nx, ny, p, width, color](float x, float y) {
-        const float u = x * nx + y * ny;
-        float m = std::fmod(u, p);
-        if (m < 0) {
-            m += p;
-        }
-        const float d = std::abs(m - p * 0.5f);  // stripe centred mid-period
-        return color.WithAlpha(color.a * LineCoverage(d, width));
-    });
+    return Fill(std::make_shared<StripesPattern>(angle, period, width, color));
 }
 
 Fill Fill::Waves(float spacing, float amplitude, float wavelength, float lineWidth, float phaseStep,
                  PaintColor color) {
-    const float s = std::max(spacing, 1.0f);
-    const float k = kTau / std::max(wavelength, 1.0f);
-    return Custom([s, amplitude, k, lineWidth, phaseStep, color](float x, float y) {
-        // The nearest two lines (by index) around this point; each line's height is
-        // index * spacing + amplitude * sin(k x + index * phaseStep).
-        const int base = int(std::floor(y / s));
-        float best = 1e9f;
-        const int reach = int(std::ceil(amplitude / s)) + 1;
-        for (int i = base - reach; i <= base + reach; ++i) {
-            const float phase = k * x + float(i) * phaseStep;
-            const float lineY = float(i) * s + amplitude * std::sin(phase);
-            const float slope = amplitude * k * std::cos(phase);
-            // Vertical offset turned into (approximately) perpendicular distance.
-            best = std::min(best, std::abs(y - lineY) / std::sqrt(1.0f + slope * slope));
-        }
-        return color.WithAlpha(color.a * LineCoverage(best, lineWidth));
-    });
+    return Fill(std::make_shared<WavesPattern>(spacing, amplitude, wavelength, lineWidth,
+                                               phaseStep, color));
 }
 
 Fill Fill::Custom(ColorFn fn) {
-    Fill f;
-    f.fn_ = std::move(fn);
-    return f;
+    return Fill(std::make_shared<CustomPattern>(std::move(fn)));
 }
 
 }  // namespace Engine

@@ -1,7 +1,12 @@
 #pragma once
 // What colour a covered pixel takes: a solid colour, a gradient, or a pattern. Patterns return
 // transparent between their lines so they can be laid over a ground colour.
+//
+// The painter asks for a fill's colours a row of pixels at a time (Row), so a pattern can do
+// once per row, or once per column, what does not change along it; At gives one pixel and
+// agrees with Row.
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "engine/paint/RgbaImage.h"
@@ -12,6 +17,15 @@ namespace Engine {
 struct GradientStop {
     float offset = 0;  // 0 to 1 along the gradient
     PaintColor color;
+};
+
+// How a fill other than a solid colour works out its colours (one class per kind, in Fill.cpp).
+class FillPattern {
+public:
+    virtual ~FillPattern() = default;
+    // The colours of `count` pixels of one row, at (x + i, y) for i from 0, into out[i];
+    // false when every one of them is fully transparent (there is nothing to paint).
+    virtual bool Row(float x, float y, int count, PaintColor* out) const = 0;
 };
 
 class Fill {
@@ -36,13 +50,15 @@ public:
                       float phaseStep, PaintColor color);
     static Fill Custom(ColorFn fn);
 
-    PaintColor At(float x, float y) const { return fn_ ? fn_(x, y) : solid_; }
-    bool IsSolid() const { return !fn_; }
+    PaintColor At(float x, float y) const;
+    // See FillPattern::Row; a solid colour fills the row with itself.
+    bool Row(float x, float y, int count, PaintColor* out) const;
+    bool IsSolid() const { return !pattern_; }
 
 private:
-    Fill() = default;
+    explicit Fill(std::shared_ptr<const FillPattern> pattern);
     PaintColor solid_;
-    ColorFn fn_;
+    std::shared_ptr<const FillPattern> pattern_;
 };
 
 // The colour at position t (0 to 1) of a list of stops sorted by offset.

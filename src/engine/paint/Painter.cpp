@@ -1,8 +1,8 @@
 #include "engine/paint/Painter.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <functional>
 
 namespace Engine {
 
@@ -11,8 +11,49 @@ namespace {
 float Clamp01(float v) {
     return std::clamp(v, 0.0f, 1.0f);
 }
+// To the nearest byte, halves rounded up (as lround does with these values), without a call
+// into the maths library for every channel of every pixel.
 uint8_t ToByte(float v) {
-    return uint8_t(std::lround(Clamp01(v) * 255.0f));
+    const float x = v > 0.0f ? (v < 1.0f ? v * 255.0f : 255.0f) : 0.0f;
+    const int whole = int(x);
+    return uint8_t(whole + (x - float(whole) >= 0.5f ? 1 : 0));
+}
+
+// A byte's value as a fraction of 255, looked up: exactly what the division gives.
+constexpr std::array<float, 256> kUnit = [] {
+    std::array<float, 256> unit{};
+    for (int i = 0; i < 256; ++i) {
+        unit[size_t(i)] = float(i) / 255.0f;
+    }
+    return unit;
+}();
+
+// Source over, straight alpha: `alpha` is the colour's own alpha times its coverage.
+[[gnu::always_inline]] inline void BlendPixel(uint8_t* p, const PaintColor& color, float alpha) {
+    const float sa = Clamp01(alpha);
+    if (sa <= 0.0f) {
+        return;
+    }
+    if (sa >= 1.0f) {  // covers what was there: the sums below come to the colour itself
+        p[0] = ToByte(color.r);
+        p[1] = ToByte(color.g);
+        p[2] = ToByte(color.b);
+        p[3] = 255;
+        return;
+    }
+    const float da = kUnit[p[3]];
+    const float outA = sa + da * (1.0f - sa);
+    if (outA <= 0.0f) {
+        return;
+    }
+    const float keep = da * (1.0f - sa);
+    auto channel = [&](float src, uint8_t dst) {
+        return ToByte((src * sa + kUnit[dst] * keep) / outA);
+    };
+    p[0] = channel(color.r, p[0]);
+    p[1] = channel(color.g, p[1]);
+    p[2] = channel(color.b, p[2]);
+    p[3] = ToByte(outA);
 }
 
 // Pixel range [begin, end) covered by the bounds, within the picture.
@@ -43,64 +84,100 @@ void Painter::Clear(PaintColor color) {
 }
 
 void Painter::Blend(size_t index, PaintColor color, float coverage) {
-    const float sa = Clamp01(color.a * coverage * ClipAt(index));
-    if (sa <= 0.0f) {
-        return;
-    }
-    uint8_t* p = &target_.Pixels()[index * 4];
-    const float da = float(p[3]) / 255.0f;
-    const float outA = sa + da * (1.0f - sa);
-    if (outA <= 0.0f) {
-        return;
-    }
-    const float keep = da * (1.0f - sa);
-    auto channel = [&](float src, uint8_t dst) {
-        return ToByte((src * sa + float(dst) / 255.0f * keep) / outA);
-    };
-    p[0] = channel(color.r, p[0]);
-    p[1] = channel(color.g, p[1]);
-    p[2] = channel(color.b, p[2]);
-    p[3] = ToByte(outA);
+    BlendPixel(&target_.Pixels()[index * 4], color, color.a * coverage * ClipAt(index));
 }
 
 void Painter::FillShape(const Shape& shape, const Fill& fill, float opacity, float feather) {
     const bool solid = fill.IsSolid();
-    const PaintColor solidColor = solid ? fill.At(0, 0) : PaintColor{};
-    ForEachCovered(shape, feather, [&](int x, int y, float coverage) {
-        Blend(size_t(y) * size_t(Width()) + size_t(x),
-              solid ? solidColor : fill.At(float(x) + 0.5f, float(y) + 0.5f), coverage * opacity);
+    const PaintColor solidColor = fill.At(0, 0);
+    std::vector<PaintColor> colors(solid ? 0 : size_t(Width()));
+    const float* clip = clips_.empty() ? nullptr : clips_.back().data();
+    ForEachRun(shape, feather, [&](int y, int x0, int x1, const float* coverage) {
+        const size_t row = size_t(y) * size_t(Width());
+        uint8_t* pixels = &target_.Pixels()[(row + size_t(x0)) * 4];
+        const float* clipRow = clip ? clip + row + size_t(x0) : nullptr;
+        const int count = x1 - x0;
+        const PaintColor* color = &solidColor;
+        if (!solid) {
+            if (!fill.Row(float(x0) + 0.5f, float(y) + 0.5f, count, colors.data())) {
+                return;  // a stretch between a pattern's lines
+            }
+            color = colors.data();
+        }
+        const size_t step = solid ? 0 : 1;
+        for (int i = 0; i < count; ++i, color += step) {
+            const float cover = coverage[i] * opacity;
+            BlendPixel(pixels + size_t(i) * 4, *color,
+                       color->a * cover * (clipRow ? clipRow[i] : 1.0f));
+        }
     });
 }
 
-void Painter::ForEachCovered(const Shape& shape, float feather,
-                             const std::function<void(int, int, float)>& visit) const {
+template <typename Visit>
+void Painter::ForEachRun(const Shape& shape, float feather, Visit&& visit) const {
     const float f = std::max(feather, 1e-3f);
     const RectF b = shape.Bounds();
     const float grow = f * 0.5f;
     const Span s =
         SpanOf({b.x - grow, b.y - grow, b.w + 2 * grow, b.h + 2 * grow}, Width(), Height());
+    if (s.x0 >= s.x1 || s.y0 >= s.y1) {
+        return;
+    }
     // Distances change by at most one pixel per pixel, so one look at the middle of a block
     // tells whether the whole block is outside, wholly inside, or needs a look per pixel. A
-    // little margin covers the shapes whose distance is an estimate (the ellipse).
+    // little margin covers the shapes whose distance is an estimate (the ellipse). The blocks
+    // of a band of rows are sorted first; then each row is handed on in runs as long as the
+    // shape allows, so what is worked out per run (a pattern's row) is done once per stretch.
     constexpr int kBlock = 8;
     constexpr float kReach = float(kBlock) * 0.71f * 1.25f;
+    enum class Cover : uint8_t { None, Whole, Edge };
+    const int blocks = (s.x1 - s.x0 + kBlock - 1) / kBlock;
+    std::vector<Cover> kinds(size_t(blocks), Cover::None);
+    std::vector<float> coverage(size_t(s.x1 - s.x0), 0.0f);
     for (int by = s.y0; by < s.y1; by += kBlock) {
-        for (int bx = s.x0; bx < s.x1; bx += kBlock) {
-            const int ex = std::min(bx + kBlock, s.x1), ey = std::min(by + kBlock, s.y1);
+        const int ey = std::min(by + kBlock, s.y1);
+        bool any = false;
+        for (int i = 0; i < blocks; ++i) {
+            const int bx = s.x0 + i * kBlock, ex = std::min(bx + kBlock, s.x1);
             const float d = shape.Distance(float(bx + ex) * 0.5f, float(by + ey) * 0.5f);
-            if (d - kReach > f * 0.5f) {
-                continue;
+            kinds[size_t(i)] = d - kReach > f * 0.5f   ? Cover::None
+                               : d + kReach < -f * 0.5f ? Cover::Whole
+                                                        : Cover::Edge;
+            any |= kinds[size_t(i)] != Cover::None;
+        }
+        if (!any) {
+            continue;
+        }
+        for (int y = by; y < ey; ++y) {
+            for (int i = 0; i < blocks; ++i) {
+                const int bx = s.x0 + i * kBlock, ex = std::min(bx + kBlock, s.x1);
+                float* out = &coverage[size_t(bx - s.x0)];
+                switch (kinds[size_t(i)]) {
+                    case Cover::None:
+                        std::fill(out, out + (ex - bx), 0.0f);
+                        break;
+                    case Cover::Whole:
+                        std::fill(out, out + (ex - bx), 1.0f);
+                        break;
+                    case Cover::Edge:
+                        for (int x = bx; x < ex; ++x) {
+                            out[x - bx] = Clamp01(
+                                0.5f - shape.Distance(float(x) + 0.5f, float(y) + 0.5f) / f);
+                        }
+                        break;
+                }
             }
-            const bool inside = d + kReach < -f * 0.5f;
-            for (int y = by; y < ey; ++y) {
-                for (int x = bx; x < ex; ++x) {
-                    const float coverage =
-                        inside
-                            ? 1.0f
-                            : Clamp01(0.5f - shape.Distance(float(x) + 0.5f, float(y) + 0.5f) / f);
-                    if (coverage > 0.0f) {
-                        visit(x, y, coverage);
-                    }
+            int x = s.x0;
+            while (x < s.x1) {
+                while (x < s.x1 && !(coverage[size_t(x - s.x0)] > 0.0f)) {
+                    ++x;
+                }
+                const int start = x;
+                while (x < s.x1 && coverage[size_t(x - s.x0)] > 0.0f) {
+                    ++x;
+                }
+                if (x > start) {
+                    visit(y, start, x, &coverage[size_t(start - s.x0)]);
                 }
             }
         }
@@ -139,6 +216,7 @@ PaintColor Painter::Sample(const RgbaImage& image, float u, float v) {
     // Weighted in premultiplied space, so transparent texels add no colour at the edges.
     const int u0 = int(std::floor(u)), v0 = int(std::floor(v));
     const float fu = u - float(u0), fv = v - float(v0);
+    const uint8_t* pixels = image.Pixels().data();
     float r = 0, g = 0, b = 0, a = 0;
     for (int j = 0; j < 2; ++j) {
         for (int i = 0; i < 2; ++i) {
@@ -146,12 +224,13 @@ PaintColor Painter::Sample(const RgbaImage& image, float u, float v) {
             if (w <= 0) {
                 continue;
             }
-            const Rgba8 t = image.At(std::clamp(u0 + i, 0, image.Width() - 1),
-                                     std::clamp(v0 + j, 0, image.Height() - 1));
-            const float ta = float(t.a) / 255.0f * w;
-            r += float(t.r) / 255.0f * ta;
-            g += float(t.g) / 255.0f * ta;
-            b += float(t.b) / 255.0f * ta;
+            const int tx = std::clamp(u0 + i, 0, image.Width() - 1);
+            const int ty = std::clamp(v0 + j, 0, image.Height() - 1);
+            const uint8_t* t = pixels + (size_t(ty) * size_t(image.Width()) + size_t(tx)) * 4;
+            const float ta = kUnit[t[3]] * w;
+            r += kUnit[t[0]] * ta;
+            g += kUnit[t[1]] * ta;
+            b += kUnit[t[2]] * ta;
             a += ta;
         }
     }
@@ -212,9 +291,12 @@ void Painter::DrawText(const Font& font, std::string_view utf8, PointF anchor, P
 
 void Painter::PushClip(const Shape& shape) {
     std::vector<float> mask(size_t(Width()) * size_t(Height()), 0.0f);
-    ForEachCovered(shape, 1.0f, [&](int x, int y, float coverage) {
-        const size_t i = size_t(y) * size_t(Width()) + size_t(x);
-        mask[i] = coverage * ClipAt(i);
+    ForEachRun(shape, 1.0f, [&](int y, int x0, int x1, const float* coverage) {
+        const size_t row = size_t(y) * size_t(Width());
+        for (int x = x0; x < x1; ++x) {
+            const size_t i = row + size_t(x);
+            mask[i] = coverage[x - x0] * ClipAt(i);
+        }
     });
     clips_.push_back(std::move(mask));
 }

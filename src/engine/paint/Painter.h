@@ -2,7 +2,6 @@
 // A small software painter over an RgbaImage: anti-aliased shapes filled with colours,
 // gradients or patterns, pictures, text, and clipping, all composited "source over" in
 // straight alpha. Everything the game shows is drawn with it once and then cached.
-#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -71,9 +70,10 @@ public:
 private:
     // Bilinear sample at texel coordinates (u, v), premultiplied-correct, straight result.
     static PaintColor Sample(const RgbaImage& image, float u, float v);
-    // Calls visit(x, y, coverage) for every pixel the shape covers at all.
-    void ForEachCovered(const Shape& shape, float feather,
-                        const std::function<void(int, int, float)>& visit) const;
+    // Calls visit(y, x0, x1, coverage) for every run [x0, x1) of pixels of row y that the
+    // shape covers at all, coverage[i] being the coverage of pixel x0 + i.
+    template <typename Visit>
+    void ForEachRun(const Shape& shape, float feather, Visit&& visit) const;
     void Blend(size_t index, PaintColor color, float coverage);
     float ClipAt(size_t index) const { return clips_.empty() ? 1.0f : clips_.back()[index]; }
 
