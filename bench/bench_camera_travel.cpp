@@ -130,7 +130,7 @@ void RunTravel(benchmark::State& state, bool whole) {
     double frames = 0;
     {
         Engine::UiRenderer ui(room.renderer,
-                              [&room](std::string_view id) { return room.assets.Picture(id); });
+                              [&room](std::string_view id) { return room.assets.Sprite(id); });
         ui.InstallTextMeasure();
         ui.SetBudgeted(false);
         if (whole)

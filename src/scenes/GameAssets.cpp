@@ -53,6 +53,18 @@ const Engine::RgbaImage* GameAssets::Picture(std::string_view id) {
     return picture;
 }
 
+Engine::SpritePicture GameAssets::Sprite(std::string_view id) {
+    if (auto it = unpacked_.find(id); it != unpacked_.end())
+        return it->second.get();
+    if (held_.find(id) == held_.end()) {
+        if (auto it = packed_.find(id); it != packed_.end()) {
+            it->second.lastUsed = ++uses_;
+            return &it->second.image;
+        }
+    }
+    return Picture(id);
+}
+
 void GameAssets::KeepPacked(std::string_view id, const Engine::RgbaImage& picture) {
     if (packed_.find(id) != packed_.end())
         return;

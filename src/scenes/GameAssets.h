@@ -20,6 +20,7 @@
 #include "art/SoundBank.h"
 #include "art/SpriteLibrary.h"
 #include "engine/paint/PackedImage.h"
+#include "engine/paint/SpritePicture.h"
 #include "engine/scene/Audio.h"
 
 namespace Launch {
@@ -31,6 +32,10 @@ public:
     // ReleasePictures.
     const Engine::RgbaImage* Picture(std::string_view id);
     static constexpr size_t MAX_HELD_BYTES = 6u << 20;
+    // The same as the renderer's sprite source: a picture kept packed is given packed (the
+    // renderer makes its textures from the packed bytes, a band at a time), unless the
+    // library holds it whole anyway; valid as long as Picture's.
+    Engine::SpritePicture Sprite(std::string_view id);
     // Pictures of at least PACK_MIN_BYTES are kept packed, up to MAX_PACKED_BYTES in all (the
     // longest unused go first).
     static constexpr size_t PACK_MIN_BYTES = 256u << 10;

@@ -111,7 +111,7 @@ TEST_F(CameraTravelPicture, EveryPointOfTheTravelLooksAsAWholeSlowRedrawOfIt) {
             camera->SetEnabled(false);
 
     Surface fast, slow, gpu;
-    auto pictures = [this](std::string_view id) { return assets.Picture(id); };
+    auto pictures = [this](std::string_view id) { return assets.Sprite(id); };
     Engine::UiRenderer shown(fast.renderer, pictures);
     shown.InstallTextMeasure();
     shown.SetBudgeted(false);

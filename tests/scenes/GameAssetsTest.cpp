@@ -28,6 +28,26 @@ TEST(GameAssetsPictures, ALargePictureLetGoComesBackUnpackedNotPainted) {
     EXPECT_TRUE(assets.HoldsPictures());
 }
 
+TEST(GameAssetsPictures, TheRendererIsGivenALargePictureLetGoPackedAndASmallOneWhole) {
+    GameAssets assets;
+    // Painted just now, the library holds it whole: no need to unpack anything.
+    const Engine::SpritePicture painted = assets.Sprite("money_500");
+    ASSERT_NE(painted.image, nullptr);
+    const std::vector<uint8_t> pixels = painted.image->Pixels();
+    assets.ReleasePictures();
+    const Engine::SpritePicture packed = assets.Sprite("money_500");
+    EXPECT_EQ(packed.image, nullptr);
+    ASSERT_NE(packed.packed, nullptr);
+    EXPECT_EQ(packed.packed->Unpack().Pixels(), pixels);
+    EXPECT_FALSE(assets.HoldsPictures());  // nothing unpacked on the way
+    EXPECT_EQ(assets.PaintedCount(), 1u);
+
+    const Engine::SpritePicture coin = assets.Sprite("money_1");
+    EXPECT_NE(coin.image, nullptr);
+    EXPECT_EQ(coin.packed, nullptr);
+    EXPECT_TRUE(assets.Sprite("no_such_picture").Empty());
+}
+
 TEST(GameAssetsPictures, ASmallPictureIsPaintedAgainAndNotKept) {
     GameAssets assets;
     ASSERT_NE(assets.Picture("money_1"), nullptr);  // the one cent coin: small

@@ -16,7 +16,7 @@ public:
         : surface_(SDL_CreateRGBSurfaceWithFormat(0, 16, 16, 32, SDL_PIXELFORMAT_ARGB8888)),
           renderer_(SDL_CreateSoftwareRenderer(surface_)),
           ui_(std::make_unique<Engine::UiRenderer>(
-              renderer_, [&assets](std::string_view id) { return assets.Picture(id); })) {
+              renderer_, [&assets](std::string_view id) { return assets.Sprite(id); })) {
         ui_->InstallTextMeasure();
     }
     ~RealTextMeasure() {

@@ -26,7 +26,7 @@ Engine::RgbaImage ShootScreenAt(int width, int height, Engine::HeadlessDriver& d
     Engine::RgbaImage image;
     {
         Engine::UiRenderer ui(renderer,
-                              [&assets](std::string_view id) { return assets.Picture(id); });
+                              [&assets](std::string_view id) { return assets.Sprite(id); });
         ui.InstallTextMeasure();
         driver.AdvanceFrame();
         ui.Prepare();

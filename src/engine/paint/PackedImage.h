@@ -5,6 +5,7 @@
 // 0.3 to 0.8 MB in some 15 ms and comes back in about 10 ms: much cheaper to hold than the
 // picture and much quicker to get back than painting it again (a tenth of a second or more).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,10 +19,19 @@ public:
     static std::optional<PackedImage> Pack(const RgbaImage& image);
     // The picture, byte for byte; empty when the packed bytes are damaged.
     RgbaImage Unpack() const;
+    // The same rows, top to bottom, handed to `sink` `bandRows` at a time (fewer in the last
+    // band) without the whole picture ever being held: `sink(firstRow, rows, pixels)`, the
+    // pixels tightly packed, valid only during the call. False when the packed bytes are
+    // damaged (some bands may have been handed out by then).
+    using RowSink = std::function<void(int firstRow, int rows, const uint8_t* pixels)>;
+    bool UnpackRows(int bandRows, const RowSink& sink) const;
 
     int Width() const { return width_; }
     int Height() const { return height_; }
     size_t PackedBytes() const { return bytes_.size(); }
+    const std::vector<uint8_t>& Bytes() const { return bytes_; }
+    // A picture of that size from bytes Pack made (or damaged ones, for tests).
+    static PackedImage FromBytes(int width, int height, std::vector<uint8_t> bytes);
 
 private:
     int width_ = 0, height_ = 0;

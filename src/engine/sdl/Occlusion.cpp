@@ -5,38 +5,40 @@
 namespace Engine {
 
 PixelRect LargestOpaqueRect(const RgbaImage& image) {
+    const int w = image.Width(), h = image.Height();
+    if (w <= 0 || h <= 0)
+        return {};
+    OpaqueRectScan scan(w);
+    for (int y = 0; y < h; ++y) scan.Row(&image.Pixels()[size_t(y) * size_t(w) * 4]);
+    return scan.Best();
+}
+
+OpaqueRectScan::OpaqueRectScan(int width) : width_(std::max(0, width)) {
+    height_.assign(size_t(width_) + 1, 0);
+    stack_.reserve(size_t(width_) + 1);
+}
+
+void OpaqueRectScan::Row(const uint8_t* row) {
     // Row by row, the height of the opaque column above each pixel; the largest rectangle
     // standing on each row is found with a stack of rising heights (each column pushed and
     // popped once), so the whole picture costs one pass.
-    const int w = image.Width(), h = image.Height();
-    PixelRect best;
-    if (w <= 0 || h <= 0)
-        return best;
-    const std::vector<uint8_t>& px = image.Pixels();
-    std::vector<int> height(size_t(w) + 1, 0);  // a zero at the end empties the stack
-    std::vector<int> stack;
-    stack.reserve(size_t(w) + 1);
-    std::int64_t bestArea = 0;
-    for (int y = 0; y < h; ++y) {
-        const uint8_t* row = &px[size_t(y) * size_t(w) * 4];
-        for (int x = 0; x < w; ++x)
-            height[size_t(x)] = row[x * 4 + 3] == 255 ? height[size_t(x)] + 1 : 0;
-        stack.clear();
-        for (int x = 0; x <= w; ++x) {
-            while (!stack.empty() && height[size_t(stack.back())] >= height[size_t(x)]) {
-                const int top = height[size_t(stack.back())];
-                stack.pop_back();
-                const int left = stack.empty() ? 0 : stack.back() + 1;
-                const std::int64_t area = std::int64_t(top) * (x - left);
-                if (area > bestArea) {
-                    bestArea = area;
-                    best = {left, y + 1 - top, x, y + 1};
-                }
+    const int w = width_, y = y_++;
+    for (int x = 0; x < w; ++x)
+        height_[size_t(x)] = row[x * 4 + 3] == 255 ? height_[size_t(x)] + 1 : 0;
+    stack_.clear();
+    for (int x = 0; x <= w; ++x) {
+        while (!stack_.empty() && height_[size_t(stack_.back())] >= height_[size_t(x)]) {
+            const int top = height_[size_t(stack_.back())];
+            stack_.pop_back();
+            const int left = stack_.empty() ? 0 : stack_.back() + 1;
+            const std::int64_t area = std::int64_t(top) * (x - left);
+            if (area > bestArea_) {
+                bestArea_ = area;
+                best_ = {left, y + 1 - top, x, y + 1};
             }
-            stack.push_back(x);
         }
+        stack_.push_back(x);
     }
-    return best;
 }
 
 void OcclusionGrid::Reset(const PixelRect& area) {

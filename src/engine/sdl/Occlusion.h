@@ -22,6 +22,24 @@ namespace Engine {
 // pixels; empty when it has none.
 PixelRect LargestOpaqueRect(const RgbaImage& image);
 
+// The same rectangle found row by row, for a picture that is never held whole (one unpacked
+// and uploaded a band at a time): give it every row top to bottom, then take Best().
+class OpaqueRectScan {
+public:
+    explicit OpaqueRectScan(int width);
+    // The next row, `width` RGBA pixels.
+    void Row(const uint8_t* rgba);
+    const PixelRect& Best() const { return best_; }
+
+private:
+    int width_;
+    int y_ = 0;
+    std::vector<int> height_;  // of the opaque column above each pixel, a zero at the end
+    std::vector<int> stack_;
+    std::int64_t bestArea_ = 0;
+    PixelRect best_;
+};
+
 class OcclusionGrid {
 public:
     static constexpr int TILE = 8;

@@ -1,6 +1,7 @@
 #include "engine/sdl/SpriteTextures.h"
 
 #include "engine/sdl/Occlusion.h"
+#include "engine/sdl/PackedUpload.h"
 
 #include <algorithm>
 #include <cmath>
@@ -9,56 +10,72 @@
 
 namespace Engine {
 
+void HalveRows(const uint8_t* top, const uint8_t* bottom, int sourceWidth, uint8_t* out) {
+    const int w = std::max(1, (sourceWidth + 1) / 2);
+    for (int x = 0; x < w; ++x) {
+        float r = 0, g = 0, b = 0, a = 0;
+        int n = 0;
+        for (const uint8_t* row : {top, bottom}) {
+            if (row == nullptr)
+                continue;
+            for (int dx = 0; dx < 2; ++dx) {
+                const int sx = 2 * x + dx;
+                if (sx >= sourceWidth)
+                    continue;
+                const uint8_t* p = &row[size_t(sx) * 4];
+                const float pa = p[3] / 255.0f;
+                r += p[0] * pa;
+                g += p[1] * pa;
+                b += p[2] * pa;
+                a += pa;
+                ++n;
+            }
+        }
+        uint8_t* q = &out[size_t(x) * 4];
+        q[0] = q[1] = q[2] = 0;
+        if (a > 0.0f) {
+            q[0] = uint8_t(std::lround(std::min(255.0f, r / a)));
+            q[1] = uint8_t(std::lround(std::min(255.0f, g / a)));
+            q[2] = uint8_t(std::lround(std::min(255.0f, b / a)));
+        }
+        q[3] = uint8_t(std::lround(a / float(n) * 255.0f));
+    }
+}
+
 RgbaImage HalveImage(const RgbaImage& image) {
     const int w = std::max(1, (image.Width() + 1) / 2);
     const int h = std::max(1, (image.Height() + 1) / 2);
     RgbaImage out(w, h);
     const auto& src = image.Pixels();
-    auto& dst = out.Pixels();
     const int sw = image.Width(), sh = image.Height();
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            float r = 0, g = 0, b = 0, a = 0;
-            int n = 0;
-            for (int dy = 0; dy < 2; ++dy) {
-                for (int dx = 0; dx < 2; ++dx) {
-                    const int sx = 2 * x + dx, sy = 2 * y + dy;
-                    if (sx >= sw || sy >= sh)
-                        continue;
-                    const uint8_t* p = &src[(size_t(sy) * sw + sx) * 4];
-                    const float pa = p[3] / 255.0f;
-                    r += p[0] * pa;
-                    g += p[1] * pa;
-                    b += p[2] * pa;
-                    a += pa;
-                    ++n;
-                }
-            }
-            uint8_t* q = &dst[(size_t(y) * w + x) * 4];
-            if (a > 0.0f) {
-                q[0] = uint8_t(std::lround(std::min(255.0f, r / a)));
-                q[1] = uint8_t(std::lround(std::min(255.0f, g / a)));
-                q[2] = uint8_t(std::lround(std::min(255.0f, b / a)));
-            }
-            q[3] = uint8_t(std::lround(a / float(n) * 255.0f));
-        }
+    const size_t row = size_t(sw) * 4;
+    for (int y = 0; y < h && sw > 0; ++y) {
+        const uint8_t* top = &src[size_t(2 * y) * row];
+        const uint8_t* bottom = 2 * y + 1 < sh ? &src[size_t(2 * y + 1) * row] : nullptr;
+        HalveRows(top, bottom, sw, &out.Pixels()[size_t(y) * size_t(w) * 4]);
     }
     return out;
+}
+
+SDL_Texture* CreateSpriteTexture(SDL_Renderer* renderer, int width, int height) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STATIC, width, height);
+    if (texture == nullptr) {
+        LogError(fmt::format("Cannot create a {0}x{1} texture: {2}", width, height,
+                             SDL_GetError()));
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
 }
 
 SDL_Texture* UploadTexture(SDL_Renderer* renderer, const RgbaImage& image) {
     if (image.Empty())
         return nullptr;
-    SDL_Texture* texture = SDL_CreateTexture(
-        renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, image.Width(), image.Height());
-    if (texture == nullptr) {
-        LogError(fmt::format("Cannot create a {0}x{1} texture: {2}", image.Width(), image.Height(),
-                             SDL_GetError()));
-        return nullptr;
-    }
-    SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    SDL_Texture* texture = CreateSpriteTexture(renderer, image.Width(), image.Height());
+    if (texture != nullptr)
+        SDL_UpdateTexture(texture, nullptr, image.Pixels().data(), image.Width() * 4);
     return texture;
 }
 
@@ -147,11 +164,11 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
     preparedThisFrame_ = true;
     asked_ = true;
     Entry entry;
-    const RgbaImage* source = source_ ? source_(id) : nullptr;
-    if (source != nullptr && !source->Empty()) {
+    const SpritePicture source = source_ ? source_(id) : SpritePicture{};
+    if (!source.Empty()) {
         entry.known = true;
-        entry.width = source->Width();
-        entry.height = source->Height();
+        entry.width = source.Width();
+        entry.height = source.Height();
         int levels = 1;
         for (int w = entry.width, h = entry.height; w > 8 && h > 8; w /= 2, h /= 2) ++levels;
         entry.levels.assign(size_t(levels), nullptr);
@@ -160,23 +177,29 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
     return &entries_.emplace(std::string(id), std::move(entry)).first->second;
 }
 
-SDL_Texture* SpriteTextures::MakeLevel(const RgbaImage& source, Entry& entry, int level) {
-    auto upload = [&](const RgbaImage& picture) {
-        SDL_Texture* texture = UploadTexture(renderer_, picture);
-        if (texture != nullptr) {
-            opaque_.erase(texture);  // a texture gone before may have had this address
-            const PixelRect core = LargestOpaqueRect(picture);
-            if (!core.Empty())
-                opaque_[texture] = core;
+SDL_Texture* SpriteTextures::MakeLevel(const SpritePicture& source, Entry& entry, int level) {
+    PixelRect core;
+    SDL_Texture* texture = nullptr;
+    if (source.image != nullptr) {
+        if (level == 0) {
+            texture = UploadTexture(renderer_, *source.image);
+            core = LargestOpaqueRect(*source.image);
+        } else {
+            RgbaImage halved = HalveImage(*source.image);
+            for (int k = 1; k < level; ++k) halved = HalveImage(halved);
+            texture = UploadTexture(renderer_, halved);
+            core = LargestOpaqueRect(halved);
         }
-        entry.levels[size_t(level)] = texture;
-        return texture;
-    };
-    if (level == 0)
-        return upload(source);
-    RgbaImage halved = HalveImage(source);
-    for (int k = 1; k < level; ++k) halved = HalveImage(halved);
-    return upload(halved);
+    } else if (source.packed != nullptr) {
+        texture = UploadPacked(renderer_, *source.packed, level, core);
+    }
+    if (texture != nullptr) {
+        opaque_.erase(texture);  // a texture gone before may have had this address
+        if (!core.Empty())
+            opaque_[texture] = core;
+    }
+    entry.levels[size_t(level)] = texture;
+    return texture;
 }
 
 const PixelRect* SpriteTextures::OpaqueCore(const SDL_Texture* texture) const {
@@ -192,10 +215,10 @@ SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level)
     if (entry.levels[size_t(level)] != nullptr)
         return entry.levels[size_t(level)];
     asked_ = true;
-    const RgbaImage* source = source_ ? source_(id) : nullptr;
-    if (source == nullptr || source->Width() != entry.width || source->Height() != entry.height)
+    const SpritePicture source = source_ ? source_(id) : SpritePicture{};
+    if (source.Empty() || source.Width() != entry.width || source.Height() != entry.height)
         return nullptr;
-    return MakeLevel(*source, entry, level);
+    return MakeLevel(source, entry, level);
 }
 
 SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,

@@ -20,14 +20,15 @@
 #include <vector>
 
 #include "engine/paint/RgbaImage.h"
+#include "engine/paint/SpritePicture.h"
 #include "engine/sdl/DirtyRegion.h"
 
 namespace Engine {
 
-// Gives the picture of a sprite id, or null when there is no such sprite. The picture is only
+// Gives the picture of a sprite id, or none when there is no such sprite. The picture is only
 // read during the call into SpriteTextures that asked for it, so a source may free its
 // pictures between frames (and draw them again if they are asked for again).
-using SpriteSource = std::function<const RgbaImage*(std::string_view id)>;
+using SpriteSource = std::function<SpritePicture(std::string_view id)>;
 
 class SpriteTextures {
 public:
@@ -106,7 +107,7 @@ private:
     };
     Entry* Prepare(std::string_view id, bool budgeted);
     SDL_Texture* Level(std::string_view id, Entry& entry, int level);
-    SDL_Texture* MakeLevel(const RgbaImage& source, Entry& entry, int level);
+    SDL_Texture* MakeLevel(const SpritePicture& source, Entry& entry, int level);
 
     SpriteTextures* shared_ = nullptr;  // the owner, when this is a view of its textures
     SDL_Renderer* renderer_;
@@ -133,7 +134,12 @@ private:
 // One halving step with a 2x2 box filter on premultiplied colour, so transparent edges do not
 // darken; odd sizes round up.
 RgbaImage HalveImage(const RgbaImage& image);
+// One row of that: the pixels of `top` and `bottom` (null below the last row of an odd
+// height), `sourceWidth` wide, halved into `out` ((sourceWidth + 1) / 2 pixels).
+void HalveRows(const uint8_t* top, const uint8_t* bottom, int sourceWidth, uint8_t* out);
 // An SDL texture holding the picture (straight alpha, blending on, linear filtering).
 SDL_Texture* UploadTexture(SDL_Renderer* renderer, const RgbaImage& image);
+// Such a texture with no pixels given yet (null, logged, when it cannot be made).
+SDL_Texture* CreateSpriteTexture(SDL_Renderer* renderer, int width, int height);
 
 }  // namespace Engine

@@ -52,7 +52,39 @@ TEST(PackedImage, ComesBackByteForByte) {
         EXPECT_EQ(back.Width(), c.image.Width()) << c.name;
         EXPECT_EQ(back.Height(), c.image.Height()) << c.name;
         EXPECT_EQ(back.Pixels(), c.image.Pixels()) << c.name;
+        // Band by band: the same bytes in order, whatever the band's height (one row, a
+        // height that does not divide the picture's, more rows than it has).
+        for (int band : {1, 4, 1000}) {
+            std::vector<uint8_t> rows;
+            int next = 0;
+            const bool ok = packed->UnpackRows(band, [&](int first, int count, const uint8_t* px) {
+                EXPECT_EQ(first, next) << c.name;
+                EXPECT_LE(count, band) << c.name;
+                next = first + count;
+                rows.insert(rows.end(), px, px + size_t(count) * size_t(c.image.Width()) * 4);
+            });
+            EXPECT_TRUE(ok) << c.name << " in bands of " << band;
+            EXPECT_EQ(rows, c.image.Pixels()) << c.name << " in bands of " << band;
+        }
     }
+}
+
+TEST(PackedImage, DamagedBytesAreNotTakenForAPicture) {
+    const RgbaImage gradient = Made(64, 48, [](int x, int y) {
+        return Rgba8{uint8_t(x * 4), uint8_t(y * 5), 90, 255};
+    });
+    auto packed = PackedImage::Pack(gradient);
+    ASSERT_TRUE(packed.has_value());
+    // The same header with its deflated bytes cut short: a picture of that size cannot come
+    // out of them.
+    PackedImage cut = PackedImage::FromBytes(
+        gradient.Width(), gradient.Height(),
+        std::vector<uint8_t>(packed->Bytes().begin(),
+                             packed->Bytes().begin() + std::ptrdiff_t(packed->PackedBytes() / 2)));
+    EXPECT_TRUE(cut.Unpack().Empty());
+    int rows = 0;
+    EXPECT_FALSE(cut.UnpackRows(8, [&](int, int count, const uint8_t*) { rows += count; }));
+    EXPECT_LT(rows, gradient.Height());
 }
 
 TEST(PackedImage, ASmoothPictureTakesAFractionOfItsSize) {
@@ -68,6 +100,9 @@ TEST(PackedImage, ASmoothPictureTakesAFractionOfItsSize) {
 TEST(PackedImage, AnEmptyPictureIsNotPacked) {
     EXPECT_FALSE(PackedImage::Pack(RgbaImage()).has_value());
     EXPECT_TRUE(PackedImage().Unpack().Empty());
+    EXPECT_FALSE(PackedImage().UnpackRows(8, [](int, int, const uint8_t*) {
+        ADD_FAILURE() << "no rows in an empty picture";
+    }));
 }
 
 }  // namespace

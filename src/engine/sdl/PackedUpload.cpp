@@ -1,0 +1,122 @@
+#include "engine/sdl/PackedUpload.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/sdl/Occlusion.h"
+#include "engine/sdl/SpriteTextures.h"
+
+namespace Engine {
+
+namespace {
+
+// Rows unpacked, and rows sent to the texture, at a time: 32 rows of a 1280-pixel backdrop
+// are 160 KB, small beside the picture and large enough that a band costs one call.
+constexpr int BAND_ROWS = 32;
+
+// Rows of level 0 in, rows of level `level` out: each level holds the row waiting for the
+// one below it, and halves the pair when it comes.
+class HalvingChain {
+public:
+    HalvingChain(int width, int level, std::function<void(const uint8_t*)> out)
+        : level_(level), out_(std::move(out)) {
+        for (int k = 0; k <= level; ++k) {
+            widths_.push_back(HalvedSide(width, k));
+            pending_.emplace_back(size_t(widths_.back()) * 4);
+            halved_.emplace_back(size_t(widths_.back()) * 4);
+        }
+        waiting_.assign(size_t(level) + 1, false);
+    }
+
+    void Push(const uint8_t* row) { Push(0, row); }
+    // The last rows of odd heights are halved alone.
+    void Finish() {
+        for (int k = 0; k < level_; ++k) {
+            if (!waiting_[size_t(k)])
+                continue;
+            waiting_[size_t(k)] = false;
+            HalveRows(pending_[size_t(k)].data(), nullptr, widths_[size_t(k)],
+                      halved_[size_t(k) + 1].data());
+            Push(k + 1, halved_[size_t(k) + 1].data());
+        }
+    }
+
+private:
+    void Push(int k, const uint8_t* row) {
+        if (k == level_) {
+            out_(row);
+            return;
+        }
+        if (!waiting_[size_t(k)]) {
+            std::memcpy(pending_[size_t(k)].data(), row, pending_[size_t(k)].size());
+            waiting_[size_t(k)] = true;
+            return;
+        }
+        waiting_[size_t(k)] = false;
+        HalveRows(pending_[size_t(k)].data(), row, widths_[size_t(k)],
+                  halved_[size_t(k) + 1].data());
+        Push(k + 1, halved_[size_t(k) + 1].data());
+    }
+
+    int level_;
+    std::function<void(const uint8_t*)> out_;
+    std::vector<int> widths_;
+    std::vector<std::vector<uint8_t>> pending_, halved_;
+    std::vector<bool> waiting_;
+};
+
+}  // namespace
+
+int HalvedSide(int side, int level) {
+    for (int k = 0; k < level; ++k) side = std::max(1, (side + 1) / 2);
+    return side;
+}
+
+SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int level,
+                          PixelRect& opaqueCore) {
+    opaqueCore = {};
+    const int w = HalvedSide(packed.Width(), level), h = HalvedSide(packed.Height(), level);
+    if (packed.Width() <= 0 || packed.Height() <= 0)
+        return nullptr;
+    SDL_Texture* texture = CreateSpriteTexture(renderer, w, h);
+    if (texture == nullptr)
+        return nullptr;
+    const size_t row = size_t(w) * 4;
+    std::vector<uint8_t> band(row * BAND_ROWS);
+    int bandFirst = 0, bandRows = 0;
+    OpaqueRectScan scan(w);
+    auto flush = [&] {
+        if (bandRows == 0)
+            return;
+        const SDL_Rect rect{0, bandFirst, w, bandRows};
+        SDL_UpdateTexture(texture, &rect, band.data(), int(row));
+        bandFirst += bandRows;
+        bandRows = 0;
+    };
+    HalvingChain chain(packed.Width(), level, [&](const uint8_t* out) {
+        std::memcpy(&band[size_t(bandRows) * row], out, row);
+        scan.Row(out);
+        if (++bandRows == BAND_ROWS)
+            flush();
+    });
+    const size_t sourceRow = size_t(packed.Width()) * 4;
+    const bool ok = packed.UnpackRows(BAND_ROWS, [&](int, int rows, const uint8_t* pixels) {
+        for (int r = 0; r < rows; ++r) chain.Push(pixels + size_t(r) * sourceRow);
+    });
+    chain.Finish();
+    flush();
+    if (!ok || bandFirst != h) {
+        LogError(fmt::format("A packed {0}x{1} picture is damaged", packed.Width(),
+                             packed.Height()));
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    opaqueCore = scan.Best();
+    return texture;
+}
+
+}  // namespace Engine
