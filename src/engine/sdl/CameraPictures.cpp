@@ -71,6 +71,10 @@ void CameraPictures::DestroyTextures(Picture& picture, std::vector<SDL_Texture*>
 
 namespace {
 
+// A wake planned for a picture's next look may land a hair before it (frame times add up
+// as floats): a look this close to due is taken.
+constexpr double LOOK_SLACK = 1e-4;  // seconds
+
 constexpr int MAX_PICTURE_SIDE = 2048;
 
 // The pixel size a picture is drawn at for a place `w` x `h` pixels large.
@@ -130,7 +134,7 @@ CameraPictures::Found CameraPictures::Get(std::string_view id, float shownWidth,
     const double now = Time::UnscaledTime();
     const std::int64_t worldFrame = Time::FrameCount();
     const float rate = camera->targetTexture->RefreshRate();
-    if (p.drawnOnce && rate > 0.0f && now < p.nextLook) {
+    if (p.drawnOnce && rate > 0.0f && now + LOOK_SLACK < p.nextLook) {
         p.owed = p.owed || worldFrame != p.lookedIn;
         return Shown(p, opaque, true);
     }
@@ -160,12 +164,17 @@ std::pair<int, int> CameraPictures::DrawnSize(std::string_view id) const {
     return {it->second.width, it->second.height};
 }
 
-bool CameraPictures::RefreshOwed() const {
+std::optional<double> CameraPictures::OwedLookIn() const {
+    std::optional<double> in;
+    const double now = Time::UnscaledTime();
     for (const auto& [id, p] : pictures_) {
-        if (p.owed && p.preparedIn == frame_)
-            return true;
+        if (!p.owed || p.preparedIn != frame_)
+            continue;
+        const double due = std::max(0.0, p.nextLook - now);
+        if (!in || due < *in)
+            in = due;
     }
-    return false;
+    return in;
 }
 
 void CameraPictures::Draw() {

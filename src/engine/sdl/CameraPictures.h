@@ -12,8 +12,8 @@
 //
 // A picture with a refresh rate (RenderTexture::SetRefreshRate) is looked at again only that
 // often: in the frames between, it is shown as it was, without preparing it. When the world
-// went on in such a frame the picture is owed a look (RefreshOwed), which keeps the frame
-// loop running until it is taken; a world at rest runs no frames and owes nothing.
+// went on in such a frame the picture is owed a look (OwedLookIn), which the frame loop wakes
+// for like a timer; a world at rest runs no frames and owes nothing.
 //
 // Cameras switched off, destroyed or no longer shown keep or lose their pictures: a picture
 // not asked for in PICTURE_KEEP_FRAMES frames is let go.
@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -70,9 +71,11 @@ public:
     // Sprite textures the showing renderer destroyed: the pictures' renderers drew with them.
     void Retire(const std::vector<SDL_Texture*>& textures);
 
-    // A picture held back by its refresh rate while the world went on: the frame loop must
-    // run another frame for it.
-    bool RefreshOwed() const;
+    // A picture held back by its refresh rate while the world went on is owed a look: the
+    // real seconds (of Time::UnscaledTime) until the earliest such look is due, which the
+    // frame loop must run a frame for; none when nothing is owed. A look is due only so many
+    // times a second, so waiting for it is a timed wake, not frames at display rate.
+    std::optional<double> OwedLookIn() const;
 
     size_t PictureCount() const { return pictures_.size(); }
     // The pixel size the picture of that id is drawn at (0 x 0 when there is none).

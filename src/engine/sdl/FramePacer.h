@@ -30,6 +30,11 @@ struct EngineActivity {
 
     // Read from the world (World::Activity).
     static EngineActivity Query();
+    // Something outside the world (a renderer's owed picture) wants a frame in `seconds`.
+    void WakeIn(double seconds) {
+        if (!nextTimerIn || seconds < *nextTimerIn)
+            nextTimerIn = seconds;
+    }
 };
 
 class FramePacer {

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -425,7 +426,11 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
             }
             if (Application::IsQuitRequested())
                 break;
-            const EngineActivity activity = EngineActivity::Query();
+            EngineActivity activity = EngineActivity::Query();
+            // A camera picture held back by its refresh rate is looked at again when its look
+            // is due: a timed wake, not display-rate frames until then.
+            if (const auto owed = ui.OwedLookIn())
+                activity.WakeIn(*owed);
             bool quietWorkLeft = false;
             if (!pacer.IsLively(now, activity, ui.Incomplete())) {
                 // Quiet: prepare a picture that will be needed soon, or let the source free
@@ -484,7 +489,10 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                     SDL_Event e;
                     // Nothing to wake for but input: sleep until it comes.
                     const bool forever = !(remaining < FramePacer::FOREVER);
-                    const int ms = forever || remaining <= 0 ? 0 : int(remaining * 1000.0);
+                    // Rounded up: a wake planned up to a timer or a camera's next look must
+                    // not come a fraction of a millisecond before it, and find it not yet due.
+                    const int ms =
+                        forever || remaining <= 0 ? 0 : int(std::ceil(remaining * 1000.0));
                     if (!(forever  ? SDL_WaitEvent(&e)
                           : ms > 0 ? SDL_WaitEventTimeout(&e, ms)
                                    : SDL_PollEvent(&e)))

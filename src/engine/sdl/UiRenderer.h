@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -108,9 +109,12 @@ public:
     // The rectangles drawn again by the last partial draw (empty after a whole one): a window
     // need only send these to the screen.
     const std::vector<PixelRect>& LastDrawnRects() const { return drawnRects_; }
-    // True when pictures were left out of the prepared frame to keep the frame rate, or a
-    // camera's picture waits for its next look: the frame loop must run another frame.
+    // True when pictures were left out of the prepared frame to keep the frame rate: the
+    // frame loop must run another frame.
     bool Incomplete() const;
+    // Real seconds until a camera's picture held back by its refresh rate is due its next
+    // look (the frame loop wakes for it as for a timer); none when no look is owed.
+    std::optional<double> OwedLookIn() const;
     // Forget the last frame drawn, so the next Prepare reports a change (window exposed or
     // resized, textures lost); world canvases are painted afresh too.
     void Invalidate() {

@@ -6,8 +6,10 @@
 
 namespace Engine {
 
-bool UiRenderer::Incomplete() const {
-    return sprites_.LeftSomethingOut() || (pictures_ != nullptr && pictures_->RefreshOwed());
+bool UiRenderer::Incomplete() const { return sprites_.LeftSomethingOut(); }
+
+std::optional<double> UiRenderer::OwedLookIn() const {
+    return pictures_ != nullptr ? pictures_->OwedLookIn() : std::nullopt;
 }
 
 void UiRenderer::SetView(const Camera* camera, int width, int height) {

@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 #include "engine/scene/Camera.h"
 #include "engine/scene/HeadlessDriver.h"
 #include "engine/scene/RenderTexture.h"
+#include "engine/scene/World.h"
 #include "engine/sdl/CameraPictures.h"
 #include "engine/sdl/SoftwareTarget.h"
 #include "engine/sdl/UiRenderer.h"
@@ -133,8 +135,9 @@ TEST_F(CameraPictureTest, PictureIsDrawnAtTheSizeItIsShownAt) {
     }
 }
 
-// A camera with a refresh rate looks at the room that often: changes in between are shown
-// at its next look, which the frame loop is asked to wait for; a room at rest owes nothing.
+// A camera with a refresh rate looks at the room that often: a change in between is shown
+// at its next look, which the frame loop is told to wake for like a timer (never later than
+// the look is due, and not at display rate until then); a room at rest owes nothing.
 TEST_F(CameraPictureTest, RefreshRateSpacesTheLooksAndTheLastChangeIsShown) {
     pictureCamera->targetTexture->SetRefreshRate(20.0f);  // every third frame at 60
     Draw();
@@ -149,17 +152,40 @@ TEST_F(CameraPictureTest, RefreshRateSpacesTheLooksAndTheLastChangeIsShown) {
     RgbaImage p = Draw();
     int waited = 0;
     while (Monitor(p) != Rgba8{0, 255, 0, 255} && waited < 5) {
-        EXPECT_TRUE(ui.Incomplete()) << "a held-back change must keep the loop running";
+        const std::optional<double> owed = ui.OwedLookIn();
+        ASSERT_TRUE(owed.has_value()) << "a held-back change must ask for a wake";
+        EXPECT_LE(*owed, 1.0 / 20.0) << "the look is due within one refresh interval";
+        EXPECT_FALSE(ui.Incomplete()) << "an owed look is a timed wake, not frames at once";
         p = Draw();
         ++waited;
     }
     EXPECT_EQ(Monitor(p), (Rgba8{0, 255, 0, 255}));
     EXPECT_LE(waited, 2);
     // At most one look more, which finds nothing new; then the room rests.
-    for (int frame = 0; frame < 3 && ui.Incomplete(); ++frame) Draw();
-    EXPECT_FALSE(ui.Incomplete());
+    for (int frame = 0; frame < 3 && ui.OwedLookIn(); ++frame) Draw();
+    EXPECT_FALSE(ui.OwedLookIn().has_value());
     EXPECT_FALSE(ui.Prepare());  // no frame of the world ran: nothing owed, nothing new
-    EXPECT_FALSE(ui.Incomplete());
+    EXPECT_FALSE(ui.OwedLookIn().has_value());
+}
+
+// Waking exactly when the owed look said finds it due: one frame takes it, however long the
+// wait (a room at rest whose clock stepped, waking for the tablet's next look).
+TEST_F(CameraPictureTest, WakingWhenTheOwedLookSaysTakesIt) {
+    pictureCamera->targetTexture->SetRefreshRate(15.0f);
+    Draw();
+    poster->color = Color::Blue();
+    Draw();  // looked: the change shows
+    poster->color = Color::Green();
+    RgbaImage p = Draw();  // held back
+    const std::optional<double> owed = ui.OwedLookIn();
+    ASSERT_TRUE(owed.has_value());
+    EXPECT_GT(*owed, 0.0);
+    World::Tick(float(*owed));  // one frame after a sleep of exactly that long
+    changed = ui.Prepare();
+    ui.Draw();
+    p = target.Picture();
+    EXPECT_EQ(Monitor(p), (Rgba8{0, 255, 0, 255}));
+    EXPECT_FALSE(ui.OwedLookIn().has_value());
 }
 
 }  // namespace
