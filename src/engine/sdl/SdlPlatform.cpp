@@ -59,6 +59,10 @@ struct FrameStats {
         const char* path = std::getenv("EB_FRAME_STATS");
         if (path != nullptr && *path != '\0')
             file = std::fopen(path, "w");
+        // Line by line: a benchmark reads the file while the game runs, and counts the
+        // frames drawn over a stretch of time from it.
+        if (file != nullptr)
+            std::setvbuf(file, nullptr, _IOLBF, 0);
     }
     ~FrameStats() {
         if (file != nullptr)
