@@ -71,9 +71,9 @@ void CameraPictures::DestroyTextures(Picture& picture, std::vector<SDL_Texture*>
 
 namespace {
 
-// A wake planned for a picture's next look may land a hair before it (frame times add up
-// as floats): a look this close to due is taken.
-constexpr double LOOK_SLACK = 1e-4;  // seconds
+// A wake planned for a picture's next look may land a little before it (the loop sleeps in
+// whole milliseconds, and frame times add up as floats): a look this close to due is taken.
+constexpr double LOOK_SLACK = 0.002;  // seconds
 
 constexpr int MAX_PICTURE_SIDE = 2048;
 

@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include <chrono>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
@@ -493,10 +492,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                     SDL_Event e;
                     // Nothing to wake for but input: sleep until it comes.
                     const bool forever = !(remaining < FramePacer::FOREVER);
-                    // Rounded up: a wake planned up to a timer or a camera's next look must
-                    // not come a fraction of a millisecond before it, and find it not yet due.
-                    const int ms =
-                        forever || remaining <= 0 ? 0 : int(std::ceil(remaining * 1000.0));
+                    const int ms = forever || remaining <= 0 ? 0 : int(remaining * 1000.0);
                     if (!(forever  ? SDL_WaitEvent(&e)
                           : ms > 0 ? SDL_WaitEventTimeout(&e, ms)
                                    : SDL_PollEvent(&e)))
