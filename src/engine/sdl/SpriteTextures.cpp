@@ -234,8 +234,24 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
     const float ratio =
         std::min(e->width / std::max(pixelWidth, 1.0f), e->height / std::max(pixelHeight, 1.0f));
     // The exponent is the whole part of log2, read off the float without computing a log.
-    const int level = ratio >= 2.0f ? std::ilogb(ratio) : 0;
-    return {Level(id, *e, level), e->width, e->height};
+    const int level =
+        std::clamp(ratio >= 2.0f ? std::ilogb(ratio) : 0, 0, int(e->levels.size()) - 1);
+    return {Level(id, *e, level), e->width, e->height, e, level};
+}
+
+SDL_Texture* SpriteTextures::Again(const Found& found) {
+    if (shared_ != nullptr)
+        return shared_->Again(found);
+    // Entries stay for the life of the textures (only their levels are let go), so the
+    // pointer handed out still names one.
+    auto* e = static_cast<Entry*>(const_cast<void*>(found.entry));
+    if (e == nullptr || found.texture == nullptr)
+        return nullptr;
+    SDL_Texture* texture = e->levels[size_t(found.level)];
+    if (texture != found.texture)
+        return nullptr;
+    e->used[size_t(found.level)] = frame_;
+    return texture;
 }
 
 SpriteTextures::Found SpriteTextures::NativeSize(std::string_view id) {

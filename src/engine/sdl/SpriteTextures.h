@@ -70,10 +70,17 @@ public:
         SDL_Texture* texture = nullptr;
         int width = 0;  // of the picture at its native size
         int height = 0;
+        // Where the texture was found, for Again.
+        const void* entry = nullptr;
+        int level = 0;
     };
     // The texture to draw `id` at about `pixelWidth` x `pixelHeight` pixels. texture is null
     // for an unknown id (width and height 0) and for a picture left for a later frame.
     Found Get(std::string_view id, float pixelWidth, float pixelHeight);
+    // What Get answered in an earlier frame, asked again for the same id and size: the
+    // texture, now marked as drawn in this frame, without looking the id up. Null when that
+    // texture was let go since (Get then makes it again).
+    SDL_Texture* Again(const Found& found);
     // The native size of the picture, preparing it (unbudgeted) if needed; {0, 0} if unknown.
     Found NativeSize(std::string_view id);
 

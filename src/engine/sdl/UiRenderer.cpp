@@ -145,7 +145,8 @@ bool UiRenderer::Prepare() {
         Invalidate();
     }
     Canvas::ForceUpdateCanvases();
-    std::vector<DrawItem> items;
+    // Kept between frames: a thousand items' worth of memory is not asked for every frame.
+    std::vector<DrawItem>& items = items_;
     UI::CollectDrawList(items);
 
     std::vector<const Canvas*> worldDone;

@@ -250,6 +250,7 @@ private:
         // The command last made from `key` (valid with `made`): none when the picture was
         // too small, else drawn at pixelWidth x pixelHeight with the picture `found`.
         ImageKey key;
+        std::string sprite;
         bool made = false, sized = false, drawn = false;
         float pixelWidth = 0.0f, pixelHeight = 0.0f;
         SpriteTextures::Found found;
@@ -335,6 +336,7 @@ private:
     Color clear_ = Color::FromBytes(30, 36, 48);
     std::int64_t frame_ = 0;
     int outputWidth_ = 0, outputHeight_ = 0;
+    std::vector<UI::DrawItem> items_;  // this frame's, from the UI toolkit
     Frame current_;
     Frame drawn_;
     bool drawnOnce_ = false;

@@ -5,6 +5,7 @@
 
 #include "engine/sdl/CameraPictures.h"
 #include "engine/sdl/UiRenderer.h"
+#include "engine/sdl/UiRendererParts.h"
 
 namespace Engine {
 
@@ -78,7 +79,7 @@ bool UiRenderer::Frame::Same(const Command& a, const Frame& other, const Command
         return false;
     // Nearly every command is a quad: compared at a size known here, without a call.
     if (a.vertexCount == 4 && a.indexCount == 0)
-        return std::memcmp(VerticesOf(a), other.VerticesOf(b), 4 * sizeof(SDL_Vertex)) == 0;
+        return RendererParts::SameBytes(VerticesOf(a), other.VerticesOf(b), 4 * sizeof(SDL_Vertex));
     return (a.vertexCount == 0 || std::memcmp(VerticesOf(a), other.VerticesOf(b),
                                               a.vertexCount * sizeof(SDL_Vertex)) == 0) &&
            (a.indexCount == 0 ||

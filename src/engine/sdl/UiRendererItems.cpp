@@ -106,7 +106,7 @@ namespace {
 // value that merely compares equal in another form (-0 and 0) at worst makes a command again.
 template <typename Key>
 bool SameKey(const Key& a, const Key& b) {
-    return std::memcmp(&a, &b, sizeof(Key)) == 0;
+    return RendererParts::SameBytes(&a, &b, sizeof(Key));
 }
 
 bool SameFound(const SpriteTextures::Found& a, const SpriteTextures::Found& b) {
@@ -133,11 +133,12 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     const bool picture = RenderTexture::IsPictureId(image.sprite);
     // The command is the same as last time when what it is made of is: only the picture is
     // asked for again (it may have been let go, and asking keeps it).
-    if (memo.made && projection.id != 0 && SameKey(key, memo.key)) {
+    if (memo.made && projection.id != 0 && SameKey(key, memo.key) && image.sprite == memo.sprite) {
         if (!memo.sized)
             return;
-        SpriteTextures::Found found;
-        if (!image.sprite.empty()) {
+        // The picture found last time, when it still stands; else looked for again.
+        SpriteTextures::Found found = memo.found;
+        if (!image.sprite.empty() && sprites_.Again(found) == nullptr) {
             found = sprites_.Get(image.sprite, memo.pixelWidth, memo.pixelHeight);
             if (found.texture == nullptr)
                 return;
@@ -151,6 +152,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     // Camera pictures come from elsewhere each frame; they are made afresh.
     memo.made = !picture && projection.id != 0;
     memo.key = key;
+    memo.sprite = image.sprite;
     memo.sized = memo.drawn = false;
     memo.found = {};
 

@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "engine/math/Color.h"
 #include "engine/math/Matrix4x4.h"
@@ -20,6 +22,21 @@ namespace RendererParts {
 
 inline SDL_Color ToSdl(const Color& c) {
     return {Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), Color::ToByte(c.a)};
+}
+
+// Whether two runs of `size` bytes (a multiple of 8) are the same: word by word, without a
+// call, for the short keys and vertices compared for every piece in every frame.
+inline bool SameBytes(const void* a, const void* b, size_t size) {
+    const auto* p = static_cast<const unsigned char*>(a);
+    const auto* q = static_cast<const unsigned char*>(b);
+    std::uint64_t differ = 0;
+    for (size_t i = 0; i < size; i += 8) {
+        std::uint64_t x = 0, y = 0;
+        std::memcpy(&x, p + i, 8);
+        std::memcpy(&y, q + i, 8);
+        differ |= x ^ y;
+    }
+    return differ == 0;
 }
 
 inline bool Near(float a, float b) {

@@ -262,20 +262,22 @@ struct DrawWalk {
             }
             Graphic* graphic = rt->GraphicHere();
             if (hasRect && graphic && graphic->Enabled() && !graphic->IsDestroyed()) {
-                DrawItem item;
+                // Filled in place: a thousand items a frame are not copied once more.
+                DrawItem& item = out->emplace_back();
                 item.graphic = graphic;
                 item.canvas = const_cast<Canvas*>(root);
                 item.rect = rect;
-                const Vector3 local[4] = {{rect.XMin(), rect.YMin(), 0.0f},
-                                          {rect.XMin(), rect.YMax(), 0.0f},
-                                          {rect.XMax(), rect.YMax(), 0.0f},
-                                          {rect.XMax(), rect.YMin(), 0.0f}};
-                for (int i = 0; i < 4; ++i) item.worldCorners[i] = world.MultiplyPoint3x4(local[i]);
+                // Each corner straight from its two edges (an array of the four local points
+                // first made the compiler store and reload them, stalling on every item).
+                const float x0 = rect.XMin(), x1 = rect.XMax(), y0 = rect.YMin(), y1 = rect.YMax();
+                item.worldCorners[0] = world.MultiplyPoint3x4({x0, y0, 0.0f});
+                item.worldCorners[1] = world.MultiplyPoint3x4({x0, y1, 0.0f});
+                item.worldCorners[2] = world.MultiplyPoint3x4({x1, y1, 0.0f});
+                item.worldCorners[3] = world.MultiplyPoint3x4({x1, y0, 0.0f});
                 item.color = graphic->color * graphic->Tint();
                 item.color.a *= alpha;
                 item.sortingOrder = sortingOrder;
                 item.depth = depth++;
-                out->push_back(item);
             }
         }
         for (const auto& child : obj.Children()) {

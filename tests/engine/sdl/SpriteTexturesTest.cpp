@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/SoftwareTarget.h"
 
@@ -75,6 +76,31 @@ TEST_F(SpriteTexturesTest, DrawsFromTheSmallestCopyAtLeastAsLargeAsTheDrawnSize)
         EXPECT_EQ(found.height, 256);
         EXPECT_EQ(SizeOf(found.texture).x, c.expectedWidth) << c.w << "x" << c.h;
     }
+}
+
+TEST_F(SpriteTexturesTest, APictureFoundBeforeIsGivenAgainWhileItStandsAndKeptByThat) {
+    textures.BeginFrame();
+    const auto found = textures.Get("note", 120, 60);
+    ASSERT_NE(found.texture, nullptr);
+    std::vector<SDL_Texture*> retired;
+    for (int frame = 0; frame < 5; ++frame) {
+        textures.BeginFrame();
+        EXPECT_EQ(textures.Again(found), found.texture) << "frame " << frame;
+        // Asked again in this frame: not let go with what was not drawn.
+        textures.EvictUnused(0, 0, retired);
+    }
+    EXPECT_TRUE(retired.empty());
+    EXPECT_EQ(textures.Again(SpriteTextures::Found{}), nullptr);
+
+    // Let go: not given again, until Get has made it anew.
+    textures.BeginFrame();
+    textures.EvictUnused(0, 0, retired);
+    ASSERT_EQ(retired.size(), 1u);
+    EXPECT_EQ(textures.Again(found), nullptr);
+    const auto anew = textures.Get("note", 120, 60);
+    ASSERT_NE(anew.texture, nullptr);
+    EXPECT_EQ(SizeOf(anew.texture).x, 128);
+    EXPECT_EQ(textures.Again(anew), anew.texture);
 }
 
 TEST_F(SpriteTexturesTest, AnUnknownIdIsAskedForOnce) {
