@@ -149,8 +149,9 @@ public:
         // half a pixel; the vertical offset is at most sqrt(1 + slope^2) times that, and the
         // line strays at most the amplitude from its rest height.
         const float steepest = amplitude_ * k_;
-        nearRow_ = (lineWidth_ * 0.5f + 0.5f) * std::sqrt(1.0f + steepest * steepest) +
-                   std::abs(amplitude_) + 0.01f;
+        nearLine_ = (lineWidth_ * 0.5f + 0.5f) * std::sqrt(1.0f + steepest * steepest) * 1.001f +
+                    0.001f;
+        nearRow_ = nearLine_ + std::abs(amplitude_) + 0.01f;
     }
 
     bool Row(float x, float y, int count, PaintColor* out) const override {
@@ -173,6 +174,7 @@ public:
         // The column's sine and cosine are taken afresh every so many pixels, so the small
         // error of each rotation step cannot add up along a long row.
         constexpr int kFreshEvery = 32;
+        constexpr float kFar = std::numeric_limits<float>::infinity();
         const float slopeScale = amplitude_ * k_;
         float sinX = 0, cosX = 1;
         bool any = false;
@@ -189,14 +191,18 @@ public:
             float best = std::numeric_limits<float>::infinity();
             for (const Line& line : lines) {
                 const float sine = sinX * line.cosShift + cosX * line.sinShift;
-                const float cosine = cosX * line.cosShift - sinX * line.sinShift;
                 const float dy = line.restOffset - amplitude_ * sine;
+                if (std::abs(dy) > nearLine_) {
+                    continue;  // too far above or below to touch the pixel at any slope
+                }
+                const float cosine = cosX * line.cosShift - sinX * line.sinShift;
                 const float slope = slopeScale * cosine;
                 // Vertical offset turned into (approximately) perpendicular distance; squared,
                 // so one square root serves all the lines.
                 best = std::min(best, dy * dy / (1.0f + slope * slope));
             }
-            out[i] = color_.WithAlpha(color_.a * LineCoverage(std::sqrt(best), lineWidth_));
+            const float coverage = best < kFar ? LineCoverage(std::sqrt(best), lineWidth_) : 0.0f;
+            out[i] = color_.WithAlpha(color_.a * coverage);
             any |= out[i].a > 0.0f;
         }
         return any;
@@ -207,7 +213,8 @@ private:
     PaintColor color_;
     int reach_;
     float stepCos_, stepSin_;
-    float nearRow_;
+    float nearLine_;  // farther above or below than this, a line touches no pixel
+    float nearRow_;   // farther from its rest height than this, a line misses the whole row
 };
 
 class CustomPattern final : public FillPattern {

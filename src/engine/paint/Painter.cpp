@@ -47,8 +47,11 @@ constexpr std::array<float, 256> kUnit = [] {
         return;
     }
     const float keep = da * (1.0f - sa);
+    // Over an opaque pixel outA mostly comes to exactly 1, and dividing by it changes nothing.
+    const bool whole = outA == 1.0f;
     auto channel = [&](float src, uint8_t dst) {
-        return ToByte((src * sa + kUnit[dst] * keep) / outA);
+        const float sum = src * sa + kUnit[dst] * keep;
+        return ToByte(whole ? sum : sum / outA);
     };
     p[0] = channel(color.r, p[0]);
     p[1] = channel(color.g, p[1]);
@@ -149,37 +152,43 @@ void Painter::ForEachRun(const Shape& shape, float feather, Visit&& visit) const
             continue;
         }
         for (int y = by; y < ey; ++y) {
+            // A run grows over whole blocks and the covered pixels of edge blocks, and ends at
+            // a block outside or an uncovered pixel.
+            int start = -1;
+            auto end = [&](int x) {
+                if (start >= 0 && x > start) {
+                    visit(y, start, x, &coverage[size_t(start - s.x0)]);
+                }
+                start = -1;
+            };
             for (int i = 0; i < blocks; ++i) {
                 const int bx = s.x0 + i * kBlock, ex = std::min(bx + kBlock, s.x1);
                 float* out = &coverage[size_t(bx - s.x0)];
                 switch (kinds[size_t(i)]) {
                     case Cover::None:
-                        std::fill(out, out + (ex - bx), 0.0f);
+                        end(bx);
                         break;
                     case Cover::Whole:
                         std::fill(out, out + (ex - bx), 1.0f);
+                        if (start < 0) {
+                            start = bx;
+                        }
                         break;
                     case Cover::Edge:
                         for (int x = bx; x < ex; ++x) {
-                            out[x - bx] = Clamp01(
+                            const float c = Clamp01(
                                 0.5f - shape.Distance(float(x) + 0.5f, float(y) + 0.5f) / f);
+                            out[x - bx] = c;
+                            if (!(c > 0.0f)) {
+                                end(x);
+                            } else if (start < 0) {
+                                start = x;
+                            }
                         }
                         break;
                 }
             }
-            int x = s.x0;
-            while (x < s.x1) {
-                while (x < s.x1 && !(coverage[size_t(x - s.x0)] > 0.0f)) {
-                    ++x;
-                }
-                const int start = x;
-                while (x < s.x1 && coverage[size_t(x - s.x0)] > 0.0f) {
-                    ++x;
-                }
-                if (x > start) {
-                    visit(y, start, x, &coverage[size_t(start - s.x0)]);
-                }
-            }
+            end(s.x1);
         }
     }
 }
@@ -192,6 +201,12 @@ void Painter::StrokeRoundedRect(RectF rect, float radius, float width, const Fil
 
 void Painter::DrawImage(const RgbaImage& image, RectF dest, float opacity) {
     if (image.Empty() || dest.w <= 0 || dest.h <= 0) {
+        return;
+    }
+    if (dest.w == float(image.Width()) && dest.h == float(image.Height()) &&
+        dest.x == std::floor(dest.x) && dest.y == std::floor(dest.y)) {
+        // Pixel for texel, as text is laid: each pixel takes its texel whole.
+        DrawImageAligned(image, int(dest.x), int(dest.y), opacity);
         return;
     }
     const Span s = SpanOf(dest, Width(), Height());
@@ -208,6 +223,29 @@ void Painter::DrawImage(const RgbaImage& image, RectF dest, float opacity) {
             const PaintColor t =
                 Sample(image, (px - dest.x) * sx - 0.5f, (py - dest.y) * sy - 0.5f);
             Blend(size_t(y) * size_t(Width()) + size_t(x), t, cover * opacity);
+        }
+    }
+}
+
+void Painter::DrawImageAligned(const RgbaImage& image, int left, int top, float opacity) {
+    const int x0 = std::max(0, left), x1 = std::min(Width(), left + image.Width());
+    const int y0 = std::max(0, top), y1 = std::min(Height(), top + image.Height());
+    const float* clip = clips_.empty() ? nullptr : clips_.back().data();
+    for (int y = y0; y < y1; ++y) {
+        const size_t row = size_t(y) * size_t(Width());
+        const uint8_t* texel =
+            &image.Pixels()[(size_t(y - top) * size_t(image.Width()) + size_t(x0 - left)) * 4];
+        for (int x = x0; x < x1; ++x, texel += 4) {
+            const float a = kUnit[texel[3]];
+            if (a <= 0) {
+                continue;
+            }
+            // The same sums as a bilinear sample that falls on one texel, so the picture is
+            // the one the general path gives.
+            const PaintColor t{kUnit[texel[0]] * a / a, kUnit[texel[1]] * a / a,
+                               kUnit[texel[2]] * a / a, a};
+            const size_t i = row + size_t(x);
+            BlendPixel(&target_.Pixels()[i * 4], t, t.a * opacity * (clip ? clip[i] : 1.0f));
         }
     }
 }

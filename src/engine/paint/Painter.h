@@ -68,6 +68,8 @@ public:
     void PopClip();
 
 private:
+    // DrawImage at the picture's own size with its top left corner on a pixel corner.
+    void DrawImageAligned(const RgbaImage& image, int left, int top, float opacity);
     // Bilinear sample at texel coordinates (u, v), premultiplied-correct, straight result.
     static PaintColor Sample(const RgbaImage& image, float u, float v);
     // Calls visit(y, x0, x1, coverage) for every run [x0, x1) of pixels of row y that the

@@ -200,6 +200,35 @@ TEST(PainterTest, DrawImageScalesWithoutDarkeningTransparentEdges) {
     EXPECT_GT(int(edge.r) + int(edge.g), 200);
 }
 
+// Text is laid at its own size on whole pixels: every texel lands on its one pixel, also with
+// the picture hanging over the target's edges and under a clip.
+TEST(PainterTest, DrawImageAtItsOwnSizeLaysEachTexelOnItsPixel) {
+    RgbaImage src(5, 4);
+    for (int y = 0; y < 4; ++y) {
+        for (int x = 0; x < 5; ++x) {
+            src.Set(x, y, {uint8_t(40 * x), uint8_t(60 * y), 200, uint8_t(x == 2 ? 0 : 255)});
+        }
+    }
+    for (auto [left, top] : {std::pair{1, 2}, std::pair{-2, -1}, std::pair{4, 5}}) {
+        RgbaImage dst(8, 8);
+        Painter(dst).DrawImage(src, {float(left), float(top), 5, 4});
+        for (int y = 0; y < 8; ++y) {
+            for (int x = 0; x < 8; ++x) {
+                const int u = x - left, v = y - top;
+                const bool on = u >= 0 && u < 5 && v >= 0 && v < 4 && u != 2;
+                SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
+                EXPECT_EQ(dst.At(x, y), on ? src.At(u, v) : Rgba8{});
+            }
+        }
+    }
+    RgbaImage dst(8, 8);
+    Painter painter(dst);
+    painter.PushClip(Shape::Rect({0, 0, 3, 8}));
+    painter.DrawImage(src, {1, 1, 5, 4}, 0.5f);
+    EXPECT_EQ(dst.At(1, 1).a, 128);  // half opacity
+    EXPECT_EQ(dst.At(4, 1).a, 0);    // outside the clip
+}
+
 TEST(PainterTest, DrawImageTransformedTurnsClockwise) {
     RgbaImage src(40, 40);
     Painter(src).FillRect({0, 0, 20, 40}, PaintColor{1, 0, 0, 1});  // left half red
