@@ -110,8 +110,8 @@ SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int
     chain.Finish();
     flush();
     if (!ok || bandFirst != h) {
-        LogError(fmt::format("A packed {0}x{1} picture is damaged", packed.Width(),
-                             packed.Height()));
+        LogError(
+            fmt::format("A packed {0}x{1} picture is damaged", packed.Width(), packed.Height()));
         SDL_DestroyTexture(texture);
         return nullptr;
     }

@@ -61,8 +61,8 @@ SDL_Texture* CreateSpriteTexture(SDL_Renderer* renderer, int width, int height) 
     SDL_Texture* texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
                                              SDL_TEXTUREACCESS_STATIC, width, height);
     if (texture == nullptr) {
-        LogError(fmt::format("Cannot create a {0}x{1} texture: {2}", width, height,
-                             SDL_GetError()));
+        LogError(
+            fmt::format("Cannot create a {0}x{1} texture: {2}", width, height, SDL_GetError()));
         return nullptr;
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);

@@ -129,6 +129,9 @@ bool UiRenderer::Prepare() {
     sprites_.BeginFrame(firstPrepare_);
     firstPrepare_ = false;
     current_.Clear();
+    imageOrder_.swap(nextImageOrder_);
+    nextImageOrder_.clear();
+    imageOrderAt_ = 0;
     freshTargets_.clear();
     prepared_ = true;
     int w = 0, h = 0;

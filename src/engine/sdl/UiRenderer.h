@@ -245,16 +245,17 @@ private:
     };
     static_assert(sizeof(ImageKey) == 104, "an image key has no padding");
     struct ImageMemo {
-        MappedFour corners, quad;
-        std::int64_t lastUsed = 0;
         // The command last made from `key` (valid with `made`): none when the picture was
-        // too small, else drawn at pixelWidth x pixelHeight with the picture `found`.
+        // too small, else drawn at pixelWidth x pixelHeight with the picture `found`. What a
+        // still frame reads comes first, together.
         ImageKey key;
-        std::string sprite;
         bool made = false, sized = false, drawn = false;
         float pixelWidth = 0.0f, pixelHeight = 0.0f;
+        std::int64_t lastUsed = 0;
         SpriteTextures::Found found;
         std::array<SDL_Vertex, 4> quad4{};
+        std::string sprite;
+        MappedFour corners, quad;
     };
     // The same for a label: its words, and what they are laid out and placed by.
     struct TextKey {
@@ -372,6 +373,14 @@ private:
     // Projecting a thousand pieces' corners is most of preparing a frame, and most pieces stand
     // still: their mapped corners are kept per image and per canvas projection.
     std::unordered_map<const UI::Graphic*, ImageMemo> imageMemos_;
+    // The memos in the order their images came in the last frame and in this one: a frame
+    // like the last finds each in turn, without hashing.
+    struct MemoAt {
+        const UI::Graphic* graphic;
+        ImageMemo* memo;
+    };
+    std::vector<MemoAt> imageOrder_, nextImageOrder_;
+    size_t imageOrderAt_ = 0;
     std::unordered_map<const UI::Graphic*, TextMemo> textMemos_;
     std::uint64_t textsErased_ = 0;  // label pictures let go so far
     struct KnownProjection {

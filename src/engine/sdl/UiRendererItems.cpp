@@ -117,7 +117,14 @@ bool SameFound(const SpriteTextures::Found& a, const SpriteTextures::Found& b) {
 
 void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
                               const Projection& projection) {
-    ImageMemo& memo = imageMemos_[&image];
+    ImageMemo* kept = nullptr;
+    if (imageOrderAt_ < imageOrder_.size() && imageOrder_[imageOrderAt_].graphic == &image)
+        kept = imageOrder_[imageOrderAt_].memo;
+    else
+        kept = &imageMemos_[&image];
+    ++imageOrderAt_;
+    nextImageOrder_.push_back({&image, kept});
+    ImageMemo& memo = *kept;
     memo.lastUsed = frame_;
     ImageKey key;
     key.projection = projection.id;

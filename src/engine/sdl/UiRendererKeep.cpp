@@ -63,6 +63,7 @@ void UiRenderer::EvictUnused(bool allUnused) {
         const std::int64_t keep = allUnused ? 0 : MEMO_KEEP_FRAMES;
         std::erase_if(imageMemos_,
                       [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });
+        imageOrder_.clear();  // the last frame's order may name memos just let go
         std::erase_if(textMemos_, [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });
         std::erase_if(projections_,
                       [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });

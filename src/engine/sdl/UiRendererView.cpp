@@ -6,7 +6,9 @@
 
 namespace Engine {
 
-bool UiRenderer::Incomplete() const { return sprites_.LeftSomethingOut(); }
+bool UiRenderer::Incomplete() const {
+    return sprites_.LeftSomethingOut();
+}
 
 std::optional<double> UiRenderer::OwedLookIn() const {
     return pictures_ != nullptr ? pictures_->OwedLookIn() : std::nullopt;
