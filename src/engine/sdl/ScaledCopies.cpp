@@ -7,6 +7,12 @@ namespace Engine {
 namespace {
 
 constexpr std::int64_t KEEP_FRAMES = 60;
+// A copy of a quarter of a megabyte or more (a backdrop drawn smaller, a side of the room)
+// holds as much as a picture: it goes a few frames after it was last drawn (a camera travel
+// moves everything, and what is left behind is not drawn again soon); making it again costs
+// one scaled copy.
+constexpr std::int64_t LARGE_KEEP_FRAMES = 6;
+constexpr std::int64_t LARGE_BYTES = 256 << 10;
 constexpr int MAX_SIDE = 4096;
 
 }  // namespace
@@ -54,7 +60,11 @@ void ScaledCopies::DropOf(SDL_Texture* texture) {
 void ScaledCopies::EvictUnused(std::int64_t frame, bool allUnused) {
     for (auto it = copies_.begin(); it != copies_.end();) {
         const Copy& copy = it->second;
-        const std::int64_t keep = allUnused ? 0 : copy.texture && !copy.transient ? KEEP_FRAMES : 1;
+        const bool large = std::int64_t(it->first.width) * it->first.height * 4 >= LARGE_BYTES;
+        const std::int64_t keep = allUnused                            ? 0
+                                  : !copy.texture || copy.transient ? 1
+                                  : large                           ? LARGE_KEEP_FRAMES
+                                                                    : KEEP_FRAMES;
         if (frame - copy.lastUsed > keep) {
             if (copy.texture)
                 SDL_DestroyTexture(copy.texture);

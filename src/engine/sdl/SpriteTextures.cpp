@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/Log.h"
 
@@ -107,6 +108,7 @@ void SpriteTextures::Clear() {
 }
 
 void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
+                                 std::int64_t keepCanvasFrames,
                                  std::vector<SDL_Texture*>& retired) {
     if (shared_ != nullptr)
         return;  // the owner decides, for every renderer using its textures
@@ -115,7 +117,10 @@ void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLarge
             // The level's size: the native size halved k times, odd sizes rounded up.
             const size_t w = size_t(std::max(1, ((e.width - 1) >> k) + 1));
             const size_t h = size_t(std::max(1, ((e.height - 1) >> k) + 1));
-            const std::int64_t keep = w * h * 4 >= LARGE_BYTES ? keepLargeFrames : keepFrames;
+            const bool large = w * h * 4 >= LARGE_BYTES;
+            std::int64_t keep = large ? keepLargeFrames : keepFrames;
+            if (large && frame_ - e.usedDirectly[k] > keepLargeFrames)
+                keep = std::min(keep, keepCanvasFrames);
             if (e.levels[k] != nullptr && frame_ - e.used[k] > keep) {
                 retired.push_back(e.levels[k]);
                 opaque_.erase(e.levels[k]);
@@ -149,6 +154,12 @@ void SpriteTextures::BeginFrame(bool zeroBudget) {
     frameStart_ = std::chrono::steady_clock::now();
 }
 
+namespace {
+
+constexpr std::int64_t NEVER = std::numeric_limits<std::int64_t>::min() / 2;
+
+}  // namespace
+
 SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgeted) {
     auto it = entries_.find(id);
     if (it != entries_.end())
@@ -173,6 +184,7 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
         for (int w = entry.width, h = entry.height; w > 8 && h > 8; w /= 2, h /= 2) ++levels;
         entry.levels.assign(size_t(levels), nullptr);
         entry.used.assign(size_t(levels), 0);
+        entry.usedDirectly.assign(size_t(levels), NEVER);
     }
     return &entries_.emplace(std::string(id), std::move(entry)).first->second;
 }
@@ -209,9 +221,12 @@ const PixelRect* SpriteTextures::OpaqueCore(const SDL_Texture* texture) const {
     return it == opaque_.end() ? nullptr : &it->second;
 }
 
-SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level) {
+SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level,
+                                   bool intoCanvasPicture) {
     level = std::clamp(level, 0, int(entry.levels.size()) - 1);
     entry.used[size_t(level)] = frame_;
+    if (!intoCanvasPicture)
+        entry.usedDirectly[size_t(level)] = frame_;
     if (entry.levels[size_t(level)] != nullptr)
         return entry.levels[size_t(level)];
     asked_ = true;
@@ -222,9 +237,9 @@ SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level)
 }
 
 SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
-                                          float pixelHeight) {
+                                          float pixelHeight, bool intoCanvasPicture) {
     if (shared_ != nullptr)
-        return shared_->Get(id, pixelWidth, pixelHeight);
+        return shared_->Get(id, pixelWidth, pixelHeight, intoCanvasPicture);
     Entry* e = Prepare(id, budgeted_);
     if (e == nullptr)
         return {};
@@ -236,12 +251,12 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
     // The exponent is the whole part of log2, read off the float without computing a log.
     const int level =
         std::clamp(ratio >= 2.0f ? std::ilogb(ratio) : 0, 0, int(e->levels.size()) - 1);
-    return {Level(id, *e, level), e->width, e->height, e, level};
+    return {Level(id, *e, level, intoCanvasPicture), e->width, e->height, e, level};
 }
 
-SDL_Texture* SpriteTextures::Again(const Found& found) {
+SDL_Texture* SpriteTextures::Again(const Found& found, bool intoCanvasPicture) {
     if (shared_ != nullptr)
-        return shared_->Again(found);
+        return shared_->Again(found, intoCanvasPicture);
     // Entries stay for the life of the textures (only their levels are let go), so the
     // pointer handed out still names one.
     auto* e = static_cast<Entry*>(const_cast<void*>(found.entry));
@@ -251,6 +266,8 @@ SDL_Texture* SpriteTextures::Again(const Found& found) {
     if (texture != found.texture)
         return nullptr;
     e->used[size_t(found.level)] = frame_;
+    if (!intoCanvasPicture)
+        e->usedDirectly[size_t(found.level)] = frame_;
     return texture;
 }
 

@@ -76,11 +76,14 @@ public:
     };
     // The texture to draw `id` at about `pixelWidth` x `pixelHeight` pixels. texture is null
     // for an unknown id (width and height 0) and for a picture left for a later frame.
-    Found Get(std::string_view id, float pixelWidth, float pixelHeight);
+    // `intoCanvasPicture`: it is asked for to paint a kept canvas picture, which shows it
+    // for as long as the canvas is seen (see EvictUnused).
+    Found Get(std::string_view id, float pixelWidth, float pixelHeight,
+              bool intoCanvasPicture = false);
     // What Get answered in an earlier frame, asked again for the same id and size: the
     // texture, now marked as drawn in this frame, without looking the id up. Null when that
     // texture was let go since (Get then makes it again).
-    SDL_Texture* Again(const Found& found);
+    SDL_Texture* Again(const Found& found, bool intoCanvasPicture = false);
     // The native size of the picture, preparing it (unbudgeted) if needed; {0, 0} if unknown.
     Found NativeSize(std::string_view id);
 
@@ -94,11 +97,14 @@ public:
     void Clear();
     // Lets go of the textures not handed out in the last `keepFrames` frames (0: not in this
     // frame), or `keepLargeFrames` for those of LARGE_BYTES or more, appending each to
-    // `retired` before it is destroyed, so that whoever drew with it knows. The picture is
-    // made again from the source when it is asked for again.
+    // `retired` before it is destroyed, so that whoever drew with it knows. A large one
+    // handed out lately only to paint canvas pictures goes `keepCanvasFrames` after the last
+    // time, with the canvas picture: a place's backdrop behind a camera travel is not held
+    // while the next place's comes into view. The picture is made again from the source
+    // when it is asked for again.
     static constexpr size_t LARGE_BYTES = 256u << 10;
     void EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
-                     std::vector<SDL_Texture*>& retired);
+                     std::int64_t keepCanvasFrames, std::vector<SDL_Texture*>& retired);
     // Changes whenever textures handed out may have been destroyed, so that whoever keeps
     // something made from them knows to let it go.
     std::uint64_t Generation() const { return shared_ ? shared_->generation_ : generation_; }
@@ -111,9 +117,10 @@ private:
         // levels[k] is the picture halved k times; null until first needed.
         std::vector<SDL_Texture*> levels;
         std::vector<std::int64_t> used;  // the frame each level was last handed out in
+        std::vector<std::int64_t> usedDirectly;  // ... not for a canvas picture
     };
     Entry* Prepare(std::string_view id, bool budgeted);
-    SDL_Texture* Level(std::string_view id, Entry& entry, int level);
+    SDL_Texture* Level(std::string_view id, Entry& entry, int level, bool intoCanvasPicture);
     SDL_Texture* MakeLevel(const SpritePicture& source, Entry& entry, int level);
 
     SpriteTextures* shared_ = nullptr;  // the owner, when this is a view of its textures

@@ -138,6 +138,10 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     key.fillMethod = std::uint8_t(image.fillMethod);
     key.preserveAspect = image.preserveAspect ? 1 : 0;
     const bool picture = RenderTexture::IsPictureId(image.sprite);
+    // Painted into a kept canvas picture of this renderer's (a camera's picture is looked at
+    // only now and then, and uses its pictures in between too).
+    const bool intoCanvasPicture =
+        projection.mode == Projection::Mode::Plane && viewCamera_ == nullptr && canvasCache_;
     // The command is the same as last time when what it is made of is: only the picture is
     // asked for again (it may have been let go, and asking keeps it).
     if (memo.made && projection.id != 0 && SameKey(key, memo.key) && image.sprite == memo.sprite) {
@@ -145,8 +149,9 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
             return;
         // The picture found last time, when it still stands; else looked for again.
         SpriteTextures::Found found = memo.found;
-        if (!image.sprite.empty() && sprites_.Again(found) == nullptr) {
-            found = sprites_.Get(image.sprite, memo.pixelWidth, memo.pixelHeight);
+        if (!image.sprite.empty() && sprites_.Again(found, intoCanvasPicture) == nullptr) {
+            found = sprites_.Get(image.sprite, memo.pixelWidth, memo.pixelHeight,
+                                 intoCanvasPicture);
             if (found.texture == nullptr)
                 return;
         }
@@ -187,7 +192,8 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         texture = found.texture;
         d = image.DrawRect({float(found.width), float(found.height)}, r);
     } else if (!image.sprite.empty()) {
-        const SpriteTextures::Found found = sprites_.Get(image.sprite, pixelWidth, pixelHeight);
+        const SpriteTextures::Found found =
+            sprites_.Get(image.sprite, pixelWidth, pixelHeight, intoCanvasPicture);
         if (found.texture == nullptr)
             return;  // unknown (logged by the source) or coming in a later frame
         memo.found = found;

@@ -16,8 +16,9 @@ constexpr std::int64_t WORLD_TARGET_KEEP_FRAMES = 2;
 // The kept mapped corners of images and canvases not drawn for this long.
 constexpr std::int64_t MEMO_KEEP_FRAMES = 64;
 // A large picture (a backdrop, or one of its halved copies) goes a third of a second after
-// its place left the view: a camera travel past three places then holds the pictures of two,
-// and one coming back is unpacked from the picture source in about 10 ms.
+// it was last drawn, and one coming back is unpacked from the picture source in about 10 ms;
+// one only painted into a place's canvas picture lately (a camera travel) goes with the
+// canvas picture, so that a travel past three places holds the backdrops of two at most.
 constexpr std::int64_t LARGE_SPRITE_KEEP_FRAMES = 20;
 
 }  // namespace
@@ -86,7 +87,8 @@ void UiRenderer::EvictUnused(bool allUnused) {
     // view); it is made again from the picture source when it comes back.
     std::vector<SDL_Texture*> retired;
     sprites_.EvictUnused(allUnused ? 0 : SPRITE_KEEP_FRAMES,
-                         allUnused ? 0 : LARGE_SPRITE_KEEP_FRAMES, retired);
+                         allUnused ? 0 : LARGE_SPRITE_KEEP_FRAMES,
+                         allUnused ? 0 : WORLD_TARGET_KEEP_FRAMES, retired);
     RetireAll(retired);
     scaled_.EvictUnused(frame_, allUnused);
     // A canvas picture costs a whole screen of pixels and is painted again in a few

@@ -87,14 +87,14 @@ TEST_F(SpriteTexturesTest, APictureFoundBeforeIsGivenAgainWhileItStandsAndKeptBy
         textures.BeginFrame();
         EXPECT_EQ(textures.Again(found), found.texture) << "frame " << frame;
         // Asked again in this frame: not let go with what was not drawn.
-        textures.EvictUnused(0, 0, retired);
+        textures.EvictUnused(0, 0, 0, retired);
     }
     EXPECT_TRUE(retired.empty());
     EXPECT_EQ(textures.Again(SpriteTextures::Found{}), nullptr);
 
     // Let go: not given again, until Get has made it anew.
     textures.BeginFrame();
-    textures.EvictUnused(0, 0, retired);
+    textures.EvictUnused(0, 0, 0, retired);
     ASSERT_EQ(retired.size(), 1u);
     EXPECT_EQ(textures.Again(found), nullptr);
     const auto anew = textures.Get("note", 120, 60);
@@ -172,6 +172,48 @@ TEST_F(SpriteTexturesTest, TheSourceIsToldToLetGoAtTheStartOfTheFrameAfterItWasA
     EXPECT_EQ(asked["note"], 4);
     textures.BeginFrame();
     EXPECT_EQ(released, 2);
+}
+
+TEST_F(SpriteTexturesTest, ALargePictureOnlyPaintedIntoCanvasPicturesGoesWithThem) {
+    // The note is 512 KB: large. Kept 20 frames after it was last drawn, 2 after it was last
+    // painted into a canvas picture (the canvas's picture goes then too); drawn directly
+    // within the 20 frames, it is kept as long as a picture drawn directly.
+    constexpr std::int64_t KEEP = 3, KEEP_LARGE = 20, KEEP_CANVAS = 2;
+    struct Case {
+        const char* name;
+        bool intoCanvas;       // the last uses painted a canvas picture
+        int directBefore;      // frames before the last use that it was drawn directly (0: never)
+        int expectedKeptFor;   // frames after the last use that it is still held
+    };
+    for (const Case c : {Case{"drawn directly", false, 0, KEEP_LARGE},
+                         Case{"only into a canvas picture", true, 0, KEEP_CANVAS},
+                         Case{"drawn directly a moment before", true, 5, KEEP_LARGE - 5},
+                         Case{"drawn directly long before", true, 40, KEEP_CANVAS}}) {
+        SpriteTextures sprites(target.Renderer(), [this](std::string_view id) {
+            auto it = pictures.find(std::string(id));
+            return it == pictures.end() ? nullptr : it->second.get();
+        });
+        std::vector<SDL_Texture*> retired;
+        if (c.directBefore > 0) {
+            sprites.BeginFrame();
+            ASSERT_NE(sprites.Get("note", 512, 256, false).texture, nullptr);
+            for (int i = 1; i < c.directBefore; ++i) {
+                sprites.BeginFrame();
+                ASSERT_NE(sprites.Get("note", 512, 256, true).texture, nullptr);
+            }
+        }
+        sprites.BeginFrame();
+        ASSERT_NE(sprites.Get("note", 512, 256, c.intoCanvas).texture, nullptr) << c.name;
+        int keptFor = 0;
+        for (; keptFor < 100; ++keptFor) {
+            sprites.EvictUnused(KEEP, KEEP_LARGE, KEEP_CANVAS, retired);
+            if (!retired.empty())
+                break;
+            sprites.BeginFrame();
+        }
+        EXPECT_EQ(keptFor, c.expectedKeptFor + 1) << c.name;
+        EXPECT_EQ(retired.size(), 1u) << c.name;
+    }
 }
 
 }  // namespace
