@@ -78,13 +78,10 @@ public:
         : centre_(centre), radius_(std::max(radius, 1e-3f)), stops_(Sorted(std::move(stops))) {}
 
     bool Row(float x, float y, int count, PaintColor* out) const override {
-        const double dy = double(y - centre_.y);
+        const float dy = y - centre_.y;
         bool any = false;
         for (int i = 0; i < count; ++i) {
-            const double dx = double(x + float(i) - centre_.x);
-            // The distance in double, rounded once: what hypotf gives, without its guards
-            // against overflow that screen coordinates never need.
-            const float distance = float(std::sqrt(dx * dx + dy * dy));
+            const float distance = Length(x + float(i) - centre_.x, dy);
             out[i] = Sample(stops_, std::clamp(distance / radius_, 0.0f, 1.0f));
             any |= out[i].a > 0.0f;
         }

@@ -77,7 +77,7 @@ Shape Shape::RoundedRect(RectF rect, float radius) {
 Shape Shape::Circle(PointF centre, float radius) {
     return Shape({centre.x - radius - 1, centre.y - radius - 1, 2 * radius + 2, 2 * radius + 2},
                  [centre, radius](float x, float y) {
-                     return std::hypot(x - centre.x, y - centre.y) - radius;
+                     return Length(x - centre.x, y - centre.y) - radius;
                  });
 }
 
@@ -87,7 +87,7 @@ Shape Shape::Ring(PointF centre, float innerRadius, float outerRadius) {
     return Shape({centre.x - outerRadius - 1, centre.y - outerRadius - 1, 2 * outerRadius + 2,
                   2 * outerRadius + 2},
                  [centre, mid, half](float x, float y) {
-                     return std::abs(std::hypot(x - centre.x, y - centre.y) - mid) - half;
+                     return std::abs(Length(x - centre.x, y - centre.y) - mid) - half;
                  });
 }
 

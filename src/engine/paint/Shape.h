@@ -3,6 +3,7 @@
 // outside, in pixels. Coverage for anti-aliasing is read straight off the distance (a pixel
 // whose centre lies half a pixel inside is fully covered), which gives smooth edges on curves
 // and slants without supersampling, and makes strokes, insets, unions and cut-outs one line each.
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -12,6 +13,14 @@ namespace Engine {
 struct PointF {
     float x = 0, y = 0;
 };
+
+// The length of (dx, dy): summed in double, where the squares of floats can neither overflow
+// nor lose precision, and rounded once; as exact as std::hypot, without a call into the maths
+// library for every pixel of a round shape or gradient.
+inline float Length(float dx, float dy) {
+    const double x = dx, y = dy;
+    return float(std::sqrt(x * x + y * y));
+}
 
 struct RectF {
     float x = 0, y = 0, w = 0, h = 0;
