@@ -93,7 +93,7 @@ void Painter::Blend(size_t index, PaintColor color, float coverage) {
 void Painter::FillShape(const Shape& shape, const Fill& fill, float opacity, float feather) {
     const bool solid = fill.IsSolid();
     const PaintColor solidColor = fill.At(0, 0);
-    std::vector<PaintColor> colors(solid ? 0 : size_t(Width()));
+    std::vector<PaintColor> colors;  // a pattern's row, as long as the longest run so far
     const float* clip = clips_.empty() ? nullptr : clips_.back().data();
     ForEachRun(shape, feather, [&](int y, int x0, int x1, const float* coverage) {
         const size_t row = size_t(y) * size_t(Width());
@@ -102,6 +102,9 @@ void Painter::FillShape(const Shape& shape, const Fill& fill, float opacity, flo
         const int count = x1 - x0;
         const PaintColor* color = &solidColor;
         if (!solid) {
+            if (colors.size() < size_t(count)) {
+                colors.resize(size_t(count));
+            }
             if (!fill.Row(float(x0) + 0.5f, float(y) + 0.5f, count, colors.data())) {
                 return;  // a stretch between a pattern's lines
             }
