@@ -241,56 +241,66 @@ Matrix4x4 ChildWorld(const Matrix4x4& world, const Transform& child) {
     return r;
 }
 
+// Lists a root canvas's graphics from the same snapshot the raycast uses: which components
+// sit where and every element's rectangle come from it, poses, flags, colours and alphas are
+// read live. Like the raycast, the walk checks the snapshot against the live tree as it goes
+// and answers false at the first difference.
 struct DrawWalk {
     const Canvas* root;
     bool overlay;
     int canvasIndex;
-    int depth = 0;
+    const std::vector<CachedNode>* nodes;
     std::vector<DrawItem>* out;
+    int depth = 0;
 
-    void Node(SceneObject& obj, RectTransform* rt, const Rect& rect, bool hasRect,
-              const Matrix4x4& world, float alpha, int sortingOrder) {
-        if (rt) {
-            if (CanvasGroup* g = rt->GroupHere(); g && g->Enabled() && !g->IsDestroyed()) {
-                alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-            }
-            if (Canvas* c = rt->CanvasHere(); c && c != root && !c->IsDestroyed()) {
-                if (!c->Enabled())
-                    return;
-                if (c->overrideSorting)
-                    sortingOrder = c->sortingOrder;
-            }
-            Graphic* graphic = rt->GraphicHere();
-            if (hasRect && graphic && graphic->Enabled() && !graphic->IsDestroyed()) {
-                // Filled in place: a thousand items a frame are not copied once more.
-                DrawItem& item = out->emplace_back();
-                item.graphic = graphic;
-                item.canvas = const_cast<Canvas*>(root);
-                item.rect = rect;
-                // Each corner straight from its two edges (an array of the four local points
-                // first made the compiler store and reload them, stalling on every item).
-                const float x0 = rect.XMin(), x1 = rect.XMax(), y0 = rect.YMin(), y1 = rect.YMax();
-                item.worldCorners[0] = world.MultiplyPoint3x4({x0, y0, 0.0f});
-                item.worldCorners[1] = world.MultiplyPoint3x4({x0, y1, 0.0f});
-                item.worldCorners[2] = world.MultiplyPoint3x4({x1, y1, 0.0f});
-                item.worldCorners[3] = world.MultiplyPoint3x4({x1, y0, 0.0f});
-                item.color = graphic->color * graphic->Tint();
-                item.color.a *= alpha;
-                item.sortingOrder = sortingOrder;
-                item.depth = depth++;
-            }
+    bool Node(int index, const Matrix4x4& world, float alpha, int sortingOrder) {
+        const CachedNode& node = (*nodes)[size_t(index)];
+        if (CanvasGroup* g = node.group; g && g->Enabled() && !g->IsDestroyed())
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        if (Canvas* c = node.nested; c && !c->IsDestroyed()) {
+            if (!c->Enabled())
+                return true;
+            if (c->overrideSorting)
+                sortingOrder = c->sortingOrder;
         }
-        for (const auto& child : obj.Children()) {
+        if (Graphic* graphic = node.graphic;
+            graphic && graphic->Enabled() && !graphic->IsDestroyed())
+            Add(*graphic, node.rect, world, alpha, sortingOrder);
+        auto children = node.obj->Children();
+        if (static_cast<int>(children.size()) != node.childCount)
+            return false;
+        int next = index + 1;
+        for (const auto& child : children) {
+            const CachedNode& cn = (*nodes)[size_t(next)];
             SceneObject& c = *child;
-            if (!c.ActiveSelf() || c.IsDestroyed())
-                continue;
-            RectTransform* crt = RectTransform::Of(c);
-            Rect childRect;
-            if (crt)
-                childRect = crt->PlaceInParent(hasRect ? &rect : nullptr);
-            Node(c, crt, childRect, crt != nullptr, ChildWorld(world, c.transform()), alpha,
-                 sortingOrder);
+            if (cn.obj != &c || c.ActiveSelf() != cn.activeSelf)
+                return false;
+            if (cn.activeSelf && !c.IsDestroyed() &&
+                !Node(next, ChildWorld(world, c.transform()), alpha, sortingOrder))
+                return false;
+            next = cn.end;
         }
+        return true;
+    }
+
+    void Add(Graphic& graphic, const Rect& rect, const Matrix4x4& world, float alpha,
+             int sortingOrder) {
+        // Filled in place: a thousand items a frame are not copied once more.
+        DrawItem& item = out->emplace_back();
+        item.graphic = &graphic;
+        item.canvas = const_cast<Canvas*>(root);
+        item.rect = rect;
+        // Each corner straight from its two edges (an array of the four local points first
+        // made the compiler store and reload them, stalling on every item).
+        const float x0 = rect.XMin(), x1 = rect.XMax(), y0 = rect.YMin(), y1 = rect.YMax();
+        item.worldCorners[0] = world.MultiplyPoint3x4({x0, y0, 0.0f});
+        item.worldCorners[1] = world.MultiplyPoint3x4({x0, y1, 0.0f});
+        item.worldCorners[2] = world.MultiplyPoint3x4({x1, y1, 0.0f});
+        item.worldCorners[3] = world.MultiplyPoint3x4({x1, y0, 0.0f});
+        item.color = graphic.color * graphic.Tint();
+        item.color.a *= alpha;
+        item.sortingOrder = sortingOrder;
+        item.depth = depth++;
     }
 };
 
@@ -398,10 +408,20 @@ void CollectDrawList(std::vector<DrawItem>& items) {
         Rect rect = rt.GetRect();
         bool overlay = root.EffectiveRenderMode() == RenderMode::ScreenSpaceOverlay;
         const size_t first = items.size();
-        DrawWalk walk{&root, overlay, i, 0, &items};
-        walk.Node(root.gameObject(), &rt, rect, true,
-                  root.gameObject().transform().LocalToWorldMatrix(), InheritedAtRoot(root).alpha,
-                  root.sortingOrder);
+        CanvasCache& cache = CacheFor(root);
+        if (!cache.valid || cache.version != RectTransform::ShapeVersion() ||
+            !(cache.rootRect == rect))
+            Rebuild(cache, root, rect);
+        const Matrix4x4 world = root.gameObject().transform().LocalToWorldMatrix();
+        const float alpha = InheritedAtRoot(root).alpha;
+        DrawWalk walk{&root, overlay, i, &cache.nodes, &items};
+        if (!walk.Node(0, world, alpha, root.sortingOrder)) {
+            // The tree changed since the snapshot: taken again, and walked again.
+            items.resize(first);
+            Rebuild(cache, root, rect);
+            walk.depth = 0;
+            walk.Node(0, world, alpha, root.sortingOrder);
+        }
         for (size_t k = first; k < items.size(); ++k)
             keys.push_back({items[k].sortingOrder, overlay, i, items[k].depth, int(k)});
     }

@@ -1,6 +1,10 @@
 // Which elements lie under a screen point, and in what order: sibling order, canvas sorting,
 // canvas groups, inactive and disabled elements, and world-space canvases seen through a
 // moving camera.
+#include <functional>
+#include <string>
+#include <vector>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -306,6 +310,119 @@ TEST(DrawListTest, CanvasesInterleaveBySortingOrderWithTrueCorners) {
     CollectDrawList(again);
     ASSERT_EQ(again.size(), items.size());
     for (size_t i = 0; i < items.size(); ++i) EXPECT_EQ(again[i].graphic, items[i].graphic);
+}
+
+// The draw list is walked from a snapshot of the tree (like the raycast): after every kind of
+// change to the tree it must still list what a walk of the live tree finds, with the same
+// rectangles, corners and colours.
+TEST(DrawListTest, FollowsEveryChangeOfTheTree) {
+    HeadlessDriver driver{HeadlessDriver::DEFAULT_STEP, 800, 600};
+    RectTransform& canvas = CreateUIObject("Canvas");
+    Canvas& root = canvas.gameObject().AddComponent<Canvas>();
+    auto element = [](const std::string& name, SceneObject& parent, Vector2 at,
+                      Vector2 size) -> RectTransform& {
+        RectTransform& rt = CreateUIObject(name, &parent);
+        rt.SetSizeDelta(size);
+        rt.SetAnchoredPosition(at);
+        return rt;
+    };
+    RectTransform& left = element("Left", canvas.gameObject(), {-150, 0}, {200, 300});
+    RectTransform& right = element("Right", canvas.gameObject(), {150, 0}, {200, 300});
+    CanvasGroup& group = right.gameObject().AddComponent<CanvasGroup>();
+    std::vector<RectTransform*> pieces;
+    for (int i = 0; i < 6; ++i) {
+        RectTransform& piece = element("P" + std::to_string(i), (i % 2 ? right : left).gameObject(),
+                                       {float(i) * 7.0f, float(i) * 11.0f}, {40, 20});
+        piece.gameObject().AddComponent<Image>();
+        pieces.push_back(&piece);
+    }
+    RectTransform& stretched = CreateStretchedUIObject("Stretched", left.gameObject());
+    stretched.gameObject().AddComponent<Image>();
+    RectTransform& nested = element("Nested", right.gameObject(), {0, -100}, {100, 50});
+    Canvas& nestedCanvas = nested.gameObject().AddComponent<Canvas>();
+    element("InNested", nested.gameObject(), {0, 0}, {30, 30}).gameObject().AddComponent<Image>();
+
+    // What a walk of the live tree lists, through the elements' own accessors.
+    std::function<void(const SceneObject&, std::vector<std::string>&)> live =
+        [&](const SceneObject& o, std::vector<std::string>& out) {
+            if (!o.ActiveSelf() || o.IsDestroyed())
+                return;
+            if (Canvas* c = o.GetComponent<Canvas>(); c && c != &root && !c->Enabled())
+                return;
+            if (Graphic* g = o.GetComponent<Graphic>(); g && g->Enabled())
+                out.push_back(o.Name());
+            for (const auto& child : o.Children()) live(*child, out);
+        };
+    auto check = [&](const std::string& what) {
+        std::vector<DrawItem> items;
+        CollectDrawList(items);
+        std::vector<std::string> names, expected;
+        live(canvas.gameObject(), expected);
+        for (const DrawItem& item : items) {
+            names.push_back(item.graphic->gameObject().Name());
+            const RectTransform& rt = item.graphic->rectTransform();
+            const auto corners = rt.GetWorldCorners();
+            for (int i = 0; i < 4; ++i) {
+                EXPECT_NEAR(item.worldCorners[i].x, corners[i].x, 1e-3f) << what << names.back();
+                EXPECT_NEAR(item.worldCorners[i].y, corners[i].y, 1e-3f) << what << names.back();
+            }
+            const Rect own = rt.GetRect();
+            EXPECT_EQ(item.rect.width, own.width) << what << names.back();
+            EXPECT_EQ(item.rect.height, own.height) << what << names.back();
+            EXPECT_FLOAT_EQ(item.color.a, item.graphic->DrawColor().a) << what << names.back();
+        }
+        EXPECT_EQ(names, expected) << what;
+    };
+    struct Change {
+        const char* what;
+        std::function<void()> make;
+    };
+    const std::vector<Change> changes{
+        {"a piece moved",
+         [&] {
+             pieces[0]->SetAnchoredPosition({60, 60});
+         }},
+        {"moved by its transform",
+         [&] { pieces[1]->gameObject().transform().localPosition.y = -40; }},
+        {"a piece resized",
+         [&] {
+             pieces[2]->SetSizeDelta({10, 90});
+         }},
+        {"a parent resized under a stretched child",
+         [&] {
+             left.SetSizeDelta({260, 120});
+         }},
+        {"a piece deactivated", [&] { pieces[3]->gameObject().SetActive(false); }},
+        {"activated again", [&] { pieces[3]->gameObject().SetActive(true); }},
+        {"an image disabled",
+         [&] { pieces[4]->gameObject().GetComponent<Image>()->SetEnabled(false); }},
+        {"a piece to the top", [&] { pieces[0]->gameObject().SetAsLastSibling(); }},
+        {"a piece reparented",
+         [&] { pieces[5]->gameObject().SetParent(&left.gameObject(), false); }},
+        {"a piece made",
+         [&] {
+             element("New", right.gameObject(), {5, 5}, {25, 25})
+                 .gameObject()
+                 .AddComponent<Image>();
+         }},
+        {"a label added to a plain element",
+         [&] { left.gameObject().AddComponent<Text>().text = "L"; }},
+        {"a group faded", [&] { group.alpha = 0.4f; }},
+        {"a nested canvas disabled", [&] { nestedCanvas.SetEnabled(false); }},
+        {"and enabled", [&] { nestedCanvas.SetEnabled(true); }},
+        {"a piece destroyed, this frame", [&] { Destroy(pieces[1]->gameObject()); }},
+        {"and at the end of the frame", [&] { driver.AdvanceFrame(); }},
+        {"an image destroyed",
+         [&] {
+             Destroy(*pieces[2]->gameObject().GetComponent<Image>());
+             driver.AdvanceFrame();
+         }},
+    };
+    check("at first");
+    for (const Change& change : changes) {
+        change.make();
+        check(change.what);
+    }
 }
 
 }  // namespace
