@@ -157,6 +157,7 @@ int main(int argc, char** argv) {
     platform.fullscreen = o.fullscreen;
     platform.screenshot = o.screenshot;
     platform.sprites = [&assets](std::string_view id) { return assets.Sprite(id); };
+    platform.readySprites = [&assets](std::string_view id) { return assets.PackedSprite(id); };
     platform.releasePictures = [&assets] { assets.ReleasePictures(); };
     // The main menu's backdrop is drawn while the start scene waits, so the menu opens
     // without a stall.

@@ -29,12 +29,12 @@ const Engine::RgbaImage* GameAssets::Picture(std::string_view id) {
     if (held_.find(id) == held_.end()) {
         if (auto it = packed_.find(id); it != packed_.end()) {
             it->second.lastUsed = ++uses_;
-            auto picture = std::make_unique<Engine::RgbaImage>(it->second.image.Unpack());
+            auto picture = std::make_unique<Engine::RgbaImage>(it->second.image->Unpack());
             if (!picture->Empty()) {
                 heldBytes_ += picture->Pixels().size();
                 return unpacked_.emplace(std::string(id), std::move(picture)).first->second.get();
             }
-            packedBytes_ -= it->second.image.PackedBytes();
+            packedBytes_ -= it->second.image->PackedBytes();
             packed_.erase(it);  // damaged: painted again below
         }
     }
@@ -59,10 +59,18 @@ Engine::SpritePicture GameAssets::Sprite(std::string_view id) {
     if (held_.find(id) == held_.end()) {
         if (auto it = packed_.find(id); it != packed_.end()) {
             it->second.lastUsed = ++uses_;
-            return &it->second.image;
+            return it->second.image;
         }
     }
     return Picture(id);
+}
+
+Engine::SpritePicture GameAssets::PackedSprite(std::string_view id) {
+    auto it = packed_.find(id);
+    if (it == packed_.end())
+        return {};
+    it->second.lastUsed = ++uses_;
+    return it->second.image;
 }
 
 void GameAssets::KeepPacked(std::string_view id, const Engine::RgbaImage& picture) {
@@ -72,12 +80,13 @@ void GameAssets::KeepPacked(std::string_view id, const Engine::RgbaImage& pictur
     if (!image)
         return;
     packedBytes_ += image->PackedBytes();
-    packed_.emplace(std::string(id), Packed{std::move(*image), ++uses_});
+    packed_.emplace(std::string(id),
+                    Packed{std::make_shared<const Engine::PackedImage>(std::move(*image)), ++uses_});
     while (packedBytes_ > MAX_PACKED_BYTES && packed_.size() > 1) {
         auto oldest = std::min_element(packed_.begin(), packed_.end(), [](auto& a, auto& b) {
             return a.second.lastUsed < b.second.lastUsed;
         });
-        packedBytes_ -= oldest->second.image.PackedBytes();
+        packedBytes_ -= oldest->second.image->PackedBytes();
         packed_.erase(oldest);
     }
 }

@@ -36,6 +36,8 @@ public:
     // renderer makes its textures from the packed bytes, a band at a time), unless the
     // library holds it whole anyway; valid as long as Picture's.
     Engine::SpritePicture Sprite(std::string_view id);
+    // The packed picture of that id when it is kept packed, else none (nothing is painted).
+    Engine::SpritePicture PackedSprite(std::string_view id);
     // Pictures of at least PACK_MIN_BYTES are kept packed, up to MAX_PACKED_BYTES in all (the
     // longest unused go first).
     static constexpr size_t PACK_MIN_BYTES = 256u << 10;
@@ -53,7 +55,7 @@ public:
 
 private:
     struct Packed {
-        Engine::PackedImage image;
+        std::shared_ptr<const Engine::PackedImage> image;
         std::uint64_t lastUsed = 0;
     };
     void KeepPacked(std::string_view id, const Engine::RgbaImage& picture);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <memory>
 
 #include "engine/paint/PackedImage.h"
 #include "engine/paint/RgbaImage.h"
@@ -11,12 +12,13 @@ namespace Engine {
 // sprite.
 struct SpritePicture {
     const RgbaImage* image = nullptr;
-    const PackedImage* packed = nullptr;
+    // Shared: a texture may be made from it on another thread while the source lets it go.
+    std::shared_ptr<const PackedImage> packed;
 
     SpritePicture() = default;
     SpritePicture(std::nullptr_t) {}
     SpritePicture(const RgbaImage* picture) : image(picture) {}
-    SpritePicture(const PackedImage* picture) : packed(picture) {}
+    SpritePicture(std::shared_ptr<const PackedImage> picture) : packed(std::move(picture)) {}
     int Width() const { return image ? image->Width() : packed ? packed->Width() : 0; }
     int Height() const { return image ? image->Height() : packed ? packed->Height() : 0; }
     bool Empty() const { return Width() == 0 || Height() == 0; }

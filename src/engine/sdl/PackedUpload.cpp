@@ -76,6 +76,39 @@ int HalvedSide(int side, int level) {
     return side;
 }
 
+bool UnpackLevel(const PackedImage& packed, int level,
+                 const std::function<void(int y, const uint8_t* row)>& sink,
+                 PixelRect& opaqueCore) {
+    opaqueCore = {};
+    const int w = HalvedSide(packed.Width(), level), h = HalvedSide(packed.Height(), level);
+    if (packed.Width() <= 0 || packed.Height() <= 0)
+        return false;
+    OpaqueRectScan scan(w);
+    int y = 0;
+    HalvingChain chain(packed.Width(), level, [&](const uint8_t* out) {
+        scan.Row(out);
+        sink(y++, out);
+    });
+    const size_t sourceRow = size_t(packed.Width()) * 4;
+    const bool ok = packed.UnpackRows(BAND_ROWS, [&](int, int rows, const uint8_t* pixels) {
+        for (int r = 0; r < rows; ++r) chain.Push(pixels + size_t(r) * sourceRow);
+    });
+    chain.Finish();
+    if (!ok || y != h)
+        return false;
+    opaqueCore = scan.Best();
+    return true;
+}
+
+bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
+                PixelRect& opaqueCore) {
+    const size_t row = size_t(HalvedSide(packed.Width(), level)) * 4;
+    return UnpackLevel(
+        packed, level,
+        [&](int y, const uint8_t* out) { std::memcpy(pixels + size_t(y) * size_t(pitch), out, row); },
+        opaqueCore);
+}
+
 SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int level,
                           PixelRect& opaqueCore) {
     opaqueCore = {};
@@ -88,7 +121,6 @@ SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int
     const size_t row = size_t(w) * 4;
     std::vector<uint8_t> band(row * BAND_ROWS);
     int bandFirst = 0, bandRows = 0;
-    OpaqueRectScan scan(w);
     auto flush = [&] {
         if (bandRows == 0)
             return;
@@ -97,25 +129,22 @@ SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int
         bandFirst += bandRows;
         bandRows = 0;
     };
-    HalvingChain chain(packed.Width(), level, [&](const uint8_t* out) {
-        std::memcpy(&band[size_t(bandRows) * row], out, row);
-        scan.Row(out);
-        if (++bandRows == BAND_ROWS)
-            flush();
-    });
-    const size_t sourceRow = size_t(packed.Width()) * 4;
-    const bool ok = packed.UnpackRows(BAND_ROWS, [&](int, int rows, const uint8_t* pixels) {
-        for (int r = 0; r < rows; ++r) chain.Push(pixels + size_t(r) * sourceRow);
-    });
-    chain.Finish();
+    const bool ok = UnpackLevel(
+        packed, level,
+        [&](int, const uint8_t* out) {
+            std::memcpy(&band[size_t(bandRows) * row], out, row);
+            if (++bandRows == BAND_ROWS)
+                flush();
+        },
+        opaqueCore);
     flush();
-    if (!ok || bandFirst != h) {
-        LogError(
-            fmt::format("A packed {0}x{1} picture is damaged", packed.Width(), packed.Height()));
+    if (!ok) {
+        LogError(fmt::format("A packed {0}x{1} picture is damaged", packed.Width(),
+                             packed.Height()));
         SDL_DestroyTexture(texture);
+        opaqueCore = {};
         return nullptr;
     }
-    opaqueCore = scan.Best();
     return texture;
 }
 

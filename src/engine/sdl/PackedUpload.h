@@ -5,6 +5,9 @@
 // band's worth of rows more than the texture itself.
 #include <SDL.h>
 
+#include <cstdint>
+#include <functional>
+
 #include "engine/paint/PackedImage.h"
 #include "engine/sdl/DirtyRegion.h"
 
@@ -18,5 +21,15 @@ int HalvedSide(int side, int level);
 // bytes are damaged or the texture cannot be made.
 SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int level,
                           PixelRect& opaqueCore);
+
+// The rows of that picture, top to bottom, to `sink` (each valid during the call), and its
+// LargestOpaqueRect; false when the packed bytes are damaged. Touches nothing but the
+// picture and what `sink` does: safe on any thread.
+bool UnpackLevel(const PackedImage& packed, int level,
+                 const std::function<void(int y, const uint8_t* row)>& sink,
+                 PixelRect& opaqueCore);
+// The same rows written into `pixels`, `pitch` bytes apart (a texture's locked pixels).
+bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
+                PixelRect& opaqueCore);
 
 }  // namespace Engine

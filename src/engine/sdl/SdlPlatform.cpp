@@ -328,6 +328,7 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         UpdateGeometry(window, renderer, input);
         UiRenderer ui(renderer, options.sprites);
         ui.Sprites().SetReleaseSource(options.releasePictures);
+        ui.Sprites().SetPeekSource(options.readySprites);
         ui.SetBudgeted(true);
         ui.SetClearColor(options.clearColor);
         ui.InstallTextMeasure();

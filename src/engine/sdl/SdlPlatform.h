@@ -20,6 +20,9 @@ struct PlatformOptions {
     bool fullscreen = false;
     Color clearColor = Color::FromBytes(30, 36, 48);
     SpriteSource sprites;
+    // The same pictures when they are ready without painting (packed), else none: what may
+    // be unpacked ahead of need on another thread.
+    SpriteSource readySprites;
     // Headless: written after the last frame. Window: written when the window closes.
     std::optional<std::filesystem::path> screenshot;
     // Window only: open the audio device (the game stays silent without one).

@@ -81,7 +81,11 @@ SDL_Texture* UploadTexture(SDL_Renderer* renderer, const RgbaImage& image) {
 }
 
 SpriteTextures::SpriteTextures(SDL_Renderer* renderer, SpriteSource source)
-    : renderer_(renderer), source_(std::move(source)) {}
+    : renderer_(renderer), source_(std::move(source)) {
+    SDL_RendererInfo info{};
+    canWarm_ = SDL_GetRendererInfo(renderer_, &info) == 0 &&
+               (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+}
 
 SpriteTextures::SpriteTextures(SpriteTextures& shared)
     : shared_(&shared), renderer_(shared.renderer_) {}
@@ -97,6 +101,13 @@ void SpriteTextures::Clear() {
         return;
     }
     ++generation_;
+    // What the worker is writing into must not go away under it.
+    for (Pending& p : pending_) {
+        UnpackWorker::Drop(*p.job);
+        SDL_UnlockTexture(p.texture);
+        SDL_DestroyTexture(p.texture);
+    }
+    pending_.clear();
     for (auto& [id, e] : entries_) {
         for (SDL_Texture* t : e.levels) {
             if (t)
@@ -148,6 +159,8 @@ void SpriteTextures::BeginFrame(bool zeroBudget) {
         releaseSource_();
     }
     ++frame_;
+    if (!pending_.empty())
+        InstallPending(false);
     zeroBudget_ = zeroBudget;
     leftOut_ = false;
     preparedThisFrame_ = false;
@@ -174,8 +187,11 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
     }
     preparedThisFrame_ = true;
     asked_ = true;
+    return &AddEntry(id, source_ ? source_(id) : SpritePicture{});
+}
+
+SpriteTextures::Entry& SpriteTextures::AddEntry(std::string_view id, const SpritePicture& source) {
     Entry entry;
-    const SpritePicture source = source_ ? source_(id) : SpritePicture{};
     if (!source.Empty()) {
         entry.known = true;
         entry.width = source.Width();
@@ -186,7 +202,7 @@ SpriteTextures::Entry* SpriteTextures::Prepare(std::string_view id, bool budgete
         entry.used.assign(size_t(levels), 0);
         entry.usedDirectly.assign(size_t(levels), NEVER);
     }
-    return &entries_.emplace(std::string(id), std::move(entry)).first->second;
+    return entries_.emplace(std::string(id), std::move(entry)).first->second;
 }
 
 SDL_Texture* SpriteTextures::MakeLevel(const SpritePicture& source, Entry& entry, int level) {
@@ -229,6 +245,15 @@ SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level,
         entry.usedDirectly[size_t(level)] = frame_;
     if (entry.levels[size_t(level)] != nullptr)
         return entry.levels[size_t(level)];
+    for (Pending& p : pending_) {
+        if (p.entry == &entry && p.level == level) {
+            UnpackWorker::Wait(*p.job);
+            InstallPending(false);
+            if (entry.levels[size_t(level)] != nullptr)
+                return entry.levels[size_t(level)];
+            break;  // damaged: made here, the slow way
+        }
+    }
     asked_ = true;
     const SpritePicture source = source_ ? source_(id) : SpritePicture{};
     if (source.Empty() || source.Width() != entry.width || source.Height() != entry.height)
@@ -245,13 +270,96 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
         return {};
     if (!e->known)
         return {};
-    // The smallest copy still at least as large as the drawn size.
-    const float ratio =
-        std::min(e->width / std::max(pixelWidth, 1.0f), e->height / std::max(pixelHeight, 1.0f));
-    // The exponent is the whole part of log2, read off the float without computing a log.
-    const int level =
-        std::clamp(ratio >= 2.0f ? std::ilogb(ratio) : 0, 0, int(e->levels.size()) - 1);
+    const int level = LevelFor(*e, pixelWidth, pixelHeight);
     return {Level(id, *e, level, intoCanvasPicture), e->width, e->height, e, level};
+}
+
+int SpriteTextures::LevelFor(const Entry& entry, float pixelWidth, float pixelHeight) {
+    // The smallest copy still at least as large as the drawn size.
+    const float ratio = std::min(entry.width / std::max(pixelWidth, 1.0f),
+                                 entry.height / std::max(pixelHeight, 1.0f));
+    // The exponent is the whole part of log2, read off the float without computing a log.
+    return std::clamp(ratio >= 2.0f ? std::ilogb(ratio) : 0, 0, int(entry.levels.size()) - 1);
+}
+
+void SpriteTextures::Warm(std::string_view id, float pixelWidth, float pixelHeight) {
+    if (shared_ != nullptr) {
+        shared_->Warm(id, pixelWidth, pixelHeight);
+        return;
+    }
+    if (!canWarm_)
+        return;
+    auto it = entries_.find(id);
+    SpritePicture source;
+    if (it == entries_.end()) {
+        // Not asked for yet: only a picture the source has ready packed is taken.
+        source = peek_ ? peek_(id) : SpritePicture{};
+        if (source.packed == nullptr)
+            return;
+        AddEntry(id, source);
+        it = entries_.find(id);
+    }
+    if (!it->second.known)
+        return;
+    Entry& entry = it->second;
+    const int level = LevelFor(entry, pixelWidth, pixelHeight);
+    if (entry.levels[size_t(level)] != nullptr)
+        return;
+    for (const Pending& p : pending_) {
+        if (p.entry == &entry && p.level == level)
+            return;
+    }
+    if (source.packed == nullptr)
+        source = peek_ ? peek_(id) : source_ ? source_(id) : SpritePicture{};
+    if (source.packed == nullptr || source.Width() != entry.width ||
+        source.Height() != entry.height)
+        return;
+    asked_ = true;
+    const int w = HalvedSide(entry.width, level), h = HalvedSide(entry.height, level);
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture == nullptr)
+        return;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (!worker_)
+        worker_ = std::make_unique<UnpackWorker>();
+    pending_.push_back({&entry, level, texture,
+                        worker_->Start(std::move(source.packed), level,
+                                       static_cast<uint8_t*>(pixels), pitch)});
+}
+
+void SpriteTextures::InstallPending(bool wait) {
+    for (auto it = pending_.begin(); it != pending_.end();) {
+        if (!wait && !UnpackWorker::Done(*it->job)) {
+            ++it;
+            continue;
+        }
+        UnpackWorker::Wait(*it->job);
+        Install(*it);
+        it = pending_.erase(it);
+    }
+}
+
+void SpriteTextures::Install(Pending& p) {
+    SDL_UnlockTexture(p.texture);
+    Entry& e = *p.entry;
+    if (!p.job->ok || e.levels[size_t(p.level)] != nullptr) {
+        SDL_DestroyTexture(p.texture);
+        return;
+    }
+    opaque_.erase(p.texture);  // a texture gone before may have had this address
+    if (!p.job->opaqueCore.Empty())
+        opaque_[p.texture] = p.job->opaqueCore;
+    e.levels[size_t(p.level)] = p.texture;
+    // Made for a frame about to draw it: not let go before then.
+    e.used[size_t(p.level)] = frame_;
 }
 
 SDL_Texture* SpriteTextures::Again(const Found& found, bool intoCanvasPicture) {

@@ -22,6 +22,7 @@
 #include "engine/paint/RgbaImage.h"
 #include "engine/paint/SpritePicture.h"
 #include "engine/sdl/DirtyRegion.h"
+#include "engine/sdl/UnpackWorker.h"
 
 namespace Engine {
 
@@ -86,6 +87,19 @@ public:
     SDL_Texture* Again(const Found& found, bool intoCanvasPicture = false);
     // The native size of the picture, preparing it (unbudgeted) if needed; {0, 0} if unknown.
     Found NativeSize(std::string_view id);
+    // The texture Get would give for that size is about to be asked for (its place is coming
+    // into view): on a software renderer, a picture the source holds packed is unpacked
+    // straight into a new texture on a worker thread meanwhile, so the frame that needs it
+    // only waits for what is left of that. Does nothing for a picture never asked for yet
+    // (its size is not known without asking the source to paint it), one already made or on
+    // its way, or one the source holds unpacked (uploading that is quick).
+    void Warm(std::string_view id, float pixelWidth, float pixelHeight);
+    // What Warm may ask when nothing was asked of the sprite source yet: a picture the source
+    // can give without painting it (one kept packed), none otherwise. Without it, Warm
+    // starts only pictures asked for before.
+    void SetPeekSource(SpriteSource peek) { (shared_ ? shared_->peek_ : peek_) = std::move(peek); }
+    // Textures on their way (for tests).
+    size_t WarmingCount() const { return shared_ ? shared_->pending_.size() : pending_.size(); }
 
     // The largest rectangle of fully opaque texels of a texture handed out (null when it has
     // none): what drawing it at full alpha hides of whatever lies below.
@@ -120,12 +134,25 @@ private:
         std::vector<std::int64_t> usedDirectly;  // ... not for a canvas picture
     };
     Entry* Prepare(std::string_view id, bool budgeted);
+    Entry& AddEntry(std::string_view id, const SpritePicture& source);
+    static int LevelFor(const Entry& entry, float pixelWidth, float pixelHeight);
+    // A texture being unpacked on the worker, with its pixels locked.
+    struct Pending {
+        Entry* entry = nullptr;
+        int level = 0;
+        SDL_Texture* texture = nullptr;
+        std::shared_ptr<UnpackWorker::Job> job;
+    };
+    // Takes in what the worker finished (or, with `wait`, everything it was given).
+    void InstallPending(bool wait);
+    void Install(Pending& pending);
     SDL_Texture* Level(std::string_view id, Entry& entry, int level, bool intoCanvasPicture);
     SDL_Texture* MakeLevel(const SpritePicture& source, Entry& entry, int level);
 
     SpriteTextures* shared_ = nullptr;  // the owner, when this is a view of its textures
     SDL_Renderer* renderer_;
     SpriteSource source_;
+    SpriteSource peek_;
     std::function<void()> releaseSource_;
     // Looked up by every image in every frame: hashed, and by the id's characters without
     // making a string of them.
@@ -143,6 +170,9 @@ private:
     std::uint64_t generation_ = 0;
     std::int64_t frame_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
+    bool canWarm_ = false;  // a software renderer: locked texture pixels are plain memory
+    std::vector<Pending> pending_;
+    std::unique_ptr<UnpackWorker> worker_;
 };
 
 // One halving step with a 2x2 box filter on premultiplied colour, so transparent edges do not

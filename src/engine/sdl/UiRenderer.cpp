@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <typeinfo>
 
 #include "engine/core/Log.h"
 #include "engine/math/Matrix4x4.h"
@@ -200,6 +201,37 @@ bool UiRenderer::Prepare() {
     return !drawnOnce_ || !freshTargets_.empty() || !changedTextures_.empty() || !same;
 }
 
+void UiRenderer::WarmWorldCanvas(const Canvas& canvas,
+                                 const std::vector<const DrawItem*>& items,
+                                 const Matrix4x4& toLocal, float bw, float bh) {
+    // Made a frame early, a backdrop is held beside those of the places still in view: with
+    // two large canvas pictures held already (a travel between them), it is made when it is
+    // needed instead, so that a travel past three places never holds three at once.
+    int held = 0;  // (a place just left behind is held for a couple of frames more)
+    for (const auto& [id, target] : worldTargets_) {
+        if (target.texture != nullptr &&
+            size_t(target.width) * size_t(target.height) * 4 >= SpriteTextures::LARGE_BYTES)
+            ++held;
+    }
+    if (held >= 2)
+        return;
+    // The sizes its pictures will be painted at into the canvas's texture (as below).
+    const float ppu = std::min({std::max(canvas.ScaleFactor(), 0.05f),
+                                float(MAX_TARGET_SIDE) / bw, float(MAX_TARGET_SIDE) / bh});
+    for (const DrawItem* item : items) {
+        if (item->graphic == nullptr || item->color.a <= 0.002f ||
+            typeid(*item->graphic) != typeid(UI::Image))
+            continue;
+        const auto& image = static_cast<const UI::Image&>(*item->graphic);
+        if (image.sprite.empty() || RenderTexture::IsPictureId(image.sprite))
+            continue;
+        Vector3 l[4];
+        for (int k = 0; k < 4; ++k) l[k] = toLocal.MultiplyPoint3x4(item->worldCorners[size_t(k)]);
+        sprites_.Warm(image.sprite, Vector3::Distance(l[1], l[2]) * ppu,
+                      Vector3::Distance(l[0], l[1]) * ppu);
+    }
+}
+
 void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
                                     const std::vector<const DrawItem*>& items) {
     const Camera* camera = viewCamera_ != nullptr ? viewCamera_ : canvas.EventCamera();
@@ -265,8 +297,23 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     }
     const bool overlapsScreen = !indices.empty() && maxX >= 0 && minX <= float(outputWidth_) &&
                                 maxY >= 0 && minY <= float(outputHeight_);
-    if (!overlapsScreen && !anyOnScreen)
+    if (!overlapsScreen && !anyOnScreen) {
+        // Out of view: one moving into view in the next frame (as it moved in this one) has
+        // its pictures unpacked meanwhile, off the main thread where the renderer can.
+        if (viewCamera_ == nullptr && !indices.empty()) {
+            auto seen = worldSeen_.find(&canvas);
+            if (seen != worldSeen_.end() && seen->second.frame == frame_ - 1) {
+                const Seen& was = seen->second;
+                const float nx0 = 2 * minX - was.minX, nx1 = 2 * maxX - was.maxX;
+                const float ny0 = 2 * minY - was.minY, ny1 = 2 * maxY - was.maxY;
+                if (nx1 >= 0 && nx0 <= float(outputWidth_) && ny1 >= 0 &&
+                    ny0 <= float(outputHeight_))
+                    WarmWorldCanvas(canvas, items, toLocal, bw, bh);
+            }
+            worldSeen_[&canvas] = {minX, minY, maxX, maxY, frame_};
+        }
         return;
+    }
 
     // Texture pixels per canvas unit: what the camera shows, so that a canvas seen square on
     // is laid in pixel for pixel (a pan moves it without scaling). A texture within 2 % of

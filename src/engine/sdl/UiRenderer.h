@@ -291,6 +291,9 @@ private:
     void PrepareText(const UI::Text& text, const UI::DrawItem& item, const Projection& projection);
     void PrepareWorldCanvas(const UI::Canvas& canvas,
                             const std::vector<const UI::DrawItem*>& items);
+    // Starts making the pictures of a world canvas about to come into view.
+    void WarmWorldCanvas(const UI::Canvas& canvas, const std::vector<const UI::DrawItem*>& items,
+                         const Matrix4x4& toLocal, float bw, float bh);
     // A world point in the target's pixels (y up) seen through `camera`, and its distance.
     Vector3 ToTarget(const Camera::Mapping& camera, Vector3 world) const;
     TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
@@ -388,6 +391,13 @@ private:
         std::int64_t lastUsed = 0;
     };
     std::unordered_map<const UI::Canvas*, KnownProjection> projections_;
+    // Where each world canvas out of view lay in the last frame (its projected block, in
+    // target pixels): one moving into view is seen coming.
+    struct Seen {
+        float minX = 0, minY = 0, maxX = 0, maxY = 0;
+        std::int64_t frame = 0;
+    };
+    std::unordered_map<const UI::Canvas*, Seen> worldSeen_;
     std::uint64_t nextProjectionId_ = 0;
     ScaledCopies scaled_;
     std::uint64_t spriteGeneration_ = 0;

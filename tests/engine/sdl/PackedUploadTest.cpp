@@ -4,8 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <map>
+#include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "engine/sdl/Occlusion.h"
 #include "engine/sdl/SoftwareTarget.h"
@@ -98,14 +102,15 @@ TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
     // One source gives the note as it is, the other packed: every copy of it the same, and
     // the packed source is never asked for a whole picture.
     const RgbaImage note = Sample(200, 120, 11);
-    const auto packed = PackedImage::Pack(note);
-    ASSERT_TRUE(packed.has_value());
+    const auto packedNote = PackedImage::Pack(note);
+    ASSERT_TRUE(packedNote.has_value());
+    const auto packed = std::make_shared<const PackedImage>(*packedNote);
     SdlTest::SoftwareTarget target(200, 120);
     SpriteTextures plain(target.Renderer(),
                          [&](std::string_view id) { return id == "note" ? &note : nullptr; });
     SpriteTextures fromPacked(target.Renderer(), [&](std::string_view id) -> SpritePicture {
         if (id == "note")
-            return &*packed;
+            return packed;
         return nullptr;
     });
     for (float width : {200.0f, 90.0f, 40.0f, 20.0f}) {
@@ -131,6 +136,148 @@ TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
         }
     }
     EXPECT_EQ(fromPacked.NativeSize("missing").width, 0);
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Engine;
+
+// A sprite source holding packed pictures, as the game's does for its backdrops.
+struct PackedSource {
+    std::map<std::string, std::shared_ptr<const PackedImage>> pictures;
+    std::map<std::string, int> asked;
+
+    void Add(const std::string& id, const RgbaImage& picture) {
+        pictures[id] = std::make_shared<const PackedImage>(*PackedImage::Pack(picture));
+    }
+    SpritePicture operator()(std::string_view id) {
+        ++asked[std::string(id)];
+        auto it = pictures.find(std::string(id));
+        if (it == pictures.end())
+            return nullptr;
+        return it->second;
+    }
+};
+
+TEST(SpriteTexturesWarm, APictureUnpackedAheadShowsAsOneMadeWhenAskedFor) {
+    PackedSource source;
+    source.Add("wall", Sample(300, 170, 5));
+    SdlTest::SoftwareTarget target(300, 170);
+    SpriteTextures ahead(target.Renderer(), std::ref(source));
+    ahead.SetPeekSource(std::ref(source));
+    SpriteTextures now(target.Renderer(), std::ref(source));
+    for (float width : {300.0f, 140.0f, 60.0f}) {
+        ahead.BeginFrame();
+        now.BeginFrame();
+        // Never asked for yet: its size comes from the packed picture, nothing is painted.
+        ahead.Warm("wall", width, width * 0.56f);
+        EXPECT_EQ(ahead.WarmingCount(), 1u) << width;
+        ahead.Warm("wall", width, width * 0.56f);  // on its way already
+        EXPECT_EQ(ahead.WarmingCount(), 1u) << width;
+        const auto a = ahead.Get("wall", width, width * 0.56f);
+        const auto b = now.Get("wall", width, width * 0.56f);
+        EXPECT_EQ(ahead.WarmingCount(), 0u) << width;
+        ASSERT_NE(a.texture, nullptr);
+        ASSERT_NE(b.texture, nullptr);
+        int w = 0, h = 0, bw = 0, bh = 0;
+        SDL_QueryTexture(a.texture, nullptr, nullptr, &w, &h);
+        SDL_QueryTexture(b.texture, nullptr, nullptr, &bw, &bh);
+        ASSERT_EQ(w, bw);
+        ASSERT_EQ(h, bh);
+        EXPECT_EQ(Drawn(target.Renderer(), a.texture, w, h).Pixels(),
+                  Drawn(target.Renderer(), b.texture, w, h).Pixels())
+            << width;
+        const PixelRect* ca = ahead.OpaqueCore(a.texture);
+        const PixelRect* cb = now.OpaqueCore(b.texture);
+        ASSERT_EQ(ca == nullptr, cb == nullptr);
+        if (ca != nullptr) {
+            EXPECT_EQ(ca->x0, cb->x0);
+            EXPECT_EQ(ca->y0, cb->y0);
+            EXPECT_EQ(ca->x1, cb->x1);
+            EXPECT_EQ(ca->y1, cb->y1);
+        }
+        // Made ahead, it is there without the frame asking the source again.
+        ahead.Warm("wall", width, width * 0.56f);
+        EXPECT_EQ(ahead.WarmingCount(), 0u);
+    }
+}
+
+TEST(SpriteTexturesWarm, NothingIsStartedThatWouldNeedPainting) {
+    // A source that paints (its pictures are not packed) is never asked for a picture ahead.
+    RgbaImage plain = Sample(64, 64, 9);
+    int asked = 0;
+    SdlTest::SoftwareTarget target(64, 64);
+    SpriteTextures sprites(target.Renderer(), [&](std::string_view) {
+        ++asked;
+        return &plain;
+    });
+    sprites.BeginFrame();
+    sprites.Warm("never asked", 64, 64);
+    EXPECT_EQ(asked, 0);
+    ASSERT_NE(sprites.Get("plain", 64, 64).texture, nullptr);
+    sprites.Warm("plain", 32, 32);  // held whole by the source: made when asked for
+    EXPECT_EQ(sprites.WarmingCount(), 0u);
+}
+
+TEST(SpriteTexturesWarm, WhatIsOnItsWayIsNotLostWhenThingsGoMeanwhile) {
+    struct Case {
+        const char* name;
+        std::function<void(SpriteTextures&, PackedSource&)> meanwhile;
+    };
+    const std::vector<Case> cases = {
+        // The source lets its packed picture go while the worker reads it.
+        {"the source forgets it", [](SpriteTextures&, PackedSource& s) { s.pictures.clear(); }},
+        // Every texture dropped (the renderer lost them) while one is being written.
+        {"every texture dropped", [](SpriteTextures& t, PackedSource&) { t.Clear(); }},
+        // Frames go by: it is taken in when done and kept for the frame about to draw it.
+        {"frames go by",
+         [](SpriteTextures& t, PackedSource&) {
+             std::vector<SDL_Texture*> retired;
+             for (int i = 0; i < 3; ++i) {
+                 t.BeginFrame();
+                 t.EvictUnused(100, 100, 100, retired);
+             }
+             EXPECT_TRUE(retired.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        PackedSource source;
+        for (int i = 0; i < 6; ++i) source.Add("wall" + std::to_string(i), Sample(400, 300, 7));
+        SdlTest::SoftwareTarget target(400, 300);
+        {
+            SpriteTextures sprites(target.Renderer(), std::ref(source));
+            sprites.SetPeekSource(std::ref(source));
+            sprites.BeginFrame();
+            for (int i = 0; i < 6; ++i) sprites.Warm("wall" + std::to_string(i), 400, 300);
+            c.meanwhile(sprites, source);
+            sprites.BeginFrame();
+            const auto found = sprites.Get("wall5", 400, 300);
+            // Taken from the job still on its way, or made afresh after a Clear.
+            EXPECT_NE(found.texture, nullptr) << c.name;
+            // wall5 was waited for; the others are taken in when done, or were dropped.
+            EXPECT_LE(sprites.WarmingCount(), 5u) << c.name;
+            // Destroyed with jobs still queued: they are dropped, nothing is written after.
+            sprites.Warm("wall0", 200, 150);
+        }
+    }
+}
+
+TEST(SpriteTexturesWarm, ADamagedPictureIsNotTakenIn) {
+    PackedSource source;
+    const RgbaImage picture = Sample(120, 90, 4);
+    const auto packed = PackedImage::Pack(picture);
+    source.pictures["wall"] = std::make_shared<const PackedImage>(PackedImage::FromBytes(
+        120, 90, {packed->Bytes().begin(), packed->Bytes().begin() + 30}));
+    SdlTest::SoftwareTarget target(120, 90);
+    SpriteTextures sprites(target.Renderer(), std::ref(source));
+    sprites.SetPeekSource(std::ref(source));
+    sprites.BeginFrame();
+    sprites.Warm("wall", 120, 90);
+    EXPECT_EQ(sprites.WarmingCount(), 1u);
+    EXPECT_EQ(sprites.Get("wall", 120, 90).texture, nullptr);
+    EXPECT_EQ(sprites.WarmingCount(), 0u);
 }
 
 }  // namespace
