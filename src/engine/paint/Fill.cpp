@@ -72,19 +72,54 @@ private:
     std::vector<GradientStop> stops_;
 };
 
+// Inside the first stops of one same colour (a vignette's clear middle) every pixel takes
+// that colour exactly: between two equal stops the mix adds nothing. Such a row's middle is
+// filled without measuring each pixel's distance; the disc is taken a pixel smaller than it
+// is, so no pixel near its edge is filled that the gradient would give another colour.
 class RadialPattern final : public FillPattern {
 public:
     RadialPattern(PointF centre, float radius, std::vector<GradientStop> stops)
-        : centre_(centre), radius_(std::max(radius, 1e-3f)), stops_(Sorted(std::move(stops))) {}
+        : centre_(centre), radius_(std::max(radius, 1e-3f)), stops_(Sorted(std::move(stops))) {
+        if (stops_.empty()) {
+            return;
+        }
+        float plain = stops_.front().offset;
+        for (size_t i = 1; i < stops_.size(); ++i) {
+            const PaintColor &a = stops_[0].color, &b = stops_[i].color;
+            if (a.r != b.r || a.g != b.g || a.b != b.b || a.a != b.a) {
+                break;
+            }
+            plain = stops_[i].offset;
+        }
+        plainRadius_ = double(std::min(plain, 1.0f)) * double(radius_) * 0.9999 - 1.0;
+    }
 
     bool Row(float x, float y, int count, PaintColor* out) const override {
         const float dy = y - centre_.y;
-        bool any = false;
-        for (int i = 0; i < count; ++i) {
-            const float distance = Length(x + float(i) - centre_.x, dy);
-            out[i] = Sample(stops_, std::clamp(distance / radius_, 0.0f, 1.0f));
-            any |= out[i].a > 0.0f;
+        // Pixels [plainFrom, plainTo) lie well inside the plain disc.
+        int plainFrom = 0, plainTo = 0;
+        const double reach2 = plainRadius_ * plainRadius_ - double(dy) * double(dy);
+        if (plainRadius_ > 0 && reach2 > 0) {
+            const double reach = std::sqrt(reach2);
+            const double left = double(centre_.x) - reach - double(x);
+            const double right = double(centre_.x) + reach - double(x);
+            plainFrom = int(std::clamp(std::ceil(left), 0.0, double(count)));
+            plainTo = int(std::clamp(std::floor(right) + 1.0, double(plainFrom), double(count)));
         }
+        bool any = false;
+        auto measured = [&](int from, int to) {
+            for (int i = from; i < to; ++i) {
+                const float distance = Length(x + float(i) - centre_.x, dy);
+                out[i] = Sample(stops_, std::clamp(distance / radius_, 0.0f, 1.0f));
+                any |= out[i].a > 0.0f;
+            }
+        };
+        measured(0, plainFrom);
+        if (plainTo > plainFrom) {
+            std::fill(out + plainFrom, out + plainTo, stops_.front().color);
+            any |= stops_.front().color.a > 0.0f;
+        }
+        measured(plainTo, count);
         return any;
     }
 
@@ -92,6 +127,7 @@ private:
     PointF centre_;
     float radius_;
     std::vector<GradientStop> stops_;
+    double plainRadius_ = -1;  // pixels nearer the centre than this take the first colour
 };
 
 class StripesPattern final : public FillPattern {
@@ -131,8 +167,8 @@ private:
 // sine and a cosine. Only the lines that come near the row at all are looked at.
 class WavesPattern final : public FillPattern {
 public:
-    WavesPattern(float spacing, float amplitude, float wavelength, float lineWidth,
-                 float phaseStep, PaintColor color)
+    WavesPattern(float spacing, float amplitude, float wavelength, float lineWidth, float phaseStep,
+                 PaintColor color)
         : spacing_(std::max(spacing, 1.0f)),
           amplitude_(amplitude),
           k_(kTau / std::max(wavelength, 1.0f)),
@@ -146,8 +182,8 @@ public:
         // half a pixel; the vertical offset is at most sqrt(1 + slope^2) times that, and the
         // line strays at most the amplitude from its rest height.
         const float steepest = amplitude_ * k_;
-        nearLine_ = (lineWidth_ * 0.5f + 0.5f) * std::sqrt(1.0f + steepest * steepest) * 1.001f +
-                    0.001f;
+        nearLine_ =
+            (lineWidth_ * 0.5f + 0.5f) * std::sqrt(1.0f + steepest * steepest) * 1.001f + 0.001f;
         nearRow_ = nearLine_ + std::abs(amplitude_) + 0.01f;
     }
 
@@ -271,8 +307,8 @@ Fill Fill::Stripes(float angle, float period, float width, PaintColor color) {
 
 Fill Fill::Waves(float spacing, float amplitude, float wavelength, float lineWidth, float phaseStep,
                  PaintColor color) {
-    return Fill(std::make_shared<WavesPattern>(spacing, amplitude, wavelength, lineWidth,
-                                               phaseStep, color));
+    return Fill(std::make_shared<WavesPattern>(spacing, amplitude, wavelength, lineWidth, phaseStep,
+                                               color));
 }
 
 Fill Fill::Custom(ColorFn fn) {

@@ -146,7 +146,7 @@ void Painter::ForEachRun(const Shape& shape, float feather, Visit&& visit) const
         for (int i = 0; i < blocks; ++i) {
             const int bx = s.x0 + i * kBlock, ex = std::min(bx + kBlock, s.x1);
             const float d = shape.Distance(float(bx + ex) * 0.5f, float(by + ey) * 0.5f);
-            kinds[size_t(i)] = d - kReach > f * 0.5f   ? Cover::None
+            kinds[size_t(i)] = d - kReach > f * 0.5f    ? Cover::None
                                : d + kReach < -f * 0.5f ? Cover::Whole
                                                         : Cover::Edge;
             any |= kinds[size_t(i)] != Cover::None;

@@ -46,7 +46,8 @@ TEST_P(FillRowTest, RowAgreesWithEachPixel) {
     const Fill& fill = GetParam().fill;
     std::vector<PaintColor> row(300);
     for (float y : {0.5f, 7.5f, 33.5f, 61.5f, 99.5f}) {
-        for (auto [x, count] : {std::pair{0.5f, 200}, std::pair{-20.5f, 300}, std::pair{47.5f, 3}}) {
+        for (auto [x, count] :
+             {std::pair{0.5f, 200}, std::pair{-20.5f, 300}, std::pair{47.5f, 3}}) {
             const bool any = fill.Row(x, y, count, row.data());
             bool visible = false;
             for (int i = 0; i < count; ++i) {
@@ -67,6 +68,31 @@ INSTANTIATE_TEST_SUITE_P(Fills, FillRowTest, testing::ValuesIn(kRowCases),
                          [](const testing::TestParamInfo<RowCase>& info) {
                              return std::string(info.param.name);
                          });
+
+// A radial gradient is its stops sampled at each pixel's distance from the centre, also in a
+// clear middle of equal stops (a vignette), which is filled without measuring every pixel.
+TEST(FillRadialTest, EveryPixelTakesTheStopsAtItsDistance) {
+    const std::vector<GradientStop> stops = {
+        {0.0f, {0, 0, 0, 0}}, {0.6f, {0, 0, 0, 0}}, {1.0f, {0.1f, 0.2f, 0.3f, 0.35f}}};
+    for (float radius : {3.0f, 40.0f, 150.0f}) {
+        const PointF centre{100.3f, 60.7f};
+        const Fill fill = Fill::Radial(centre, radius, stops);
+        std::vector<PaintColor> row(240);
+        for (int y = 0; y < 130; ++y) {
+            const float py = float(y) + 0.5f;
+            fill.Row(-19.5f, py, 240, row.data());
+            for (int i = 0; i < 240; ++i) {
+                const float px = -19.5f + float(i);
+                const float t = std::hypot(px - centre.x, py - centre.y) / radius;
+                const PaintColor expected = SampleGradient(stops, std::clamp(t, 0.0f, 1.0f));
+                SCOPED_TRACE(testing::Message()
+                             << "radius " << radius << " at " << px << ", " << py);
+                ASSERT_NEAR(row[size_t(i)].a, expected.a, 1e-5f);
+                ASSERT_NEAR(row[size_t(i)].b, expected.b, 1e-5f);
+            }
+        }
+    }
+}
 
 // The wavy lines, measured the plain way: the distance to the nearest line, each line's
 // vertical offset turned into a distance across it by its slope.
@@ -94,9 +120,8 @@ TEST(FillWavesTest, LinesLieWhereTheirSineSaysAlongWholeRows) {
                               {11.52f, 12.8f, 163.84f, 1.1f, -0.55f},
                               {40, 30, 60, 3.0f, 1.3f}};
     for (const WaveCase& c : cases) {
-        const Fill fill =
-            Fill::Waves(c.spacing, c.amplitude, c.wavelength, c.lineWidth, c.phaseStep,
-                        PaintColor{1, 1, 1, 1});
+        const Fill fill = Fill::Waves(c.spacing, c.amplitude, c.wavelength, c.lineWidth,
+                                      c.phaseStep, PaintColor{1, 1, 1, 1});
         std::vector<PaintColor> row(1280);
         float worst = 0;
         int touched = 0;
@@ -110,8 +135,8 @@ TEST(FillWavesTest, LinesLieWhereTheirSineSaysAlongWholeRows) {
                 touched += expected > 0 ? 1 : 0;
             }
         }
-        SCOPED_TRACE(testing::Message() << "spacing " << c.spacing << ", phase step "
-                                        << c.phaseStep);
+        SCOPED_TRACE(testing::Message()
+                     << "spacing " << c.spacing << ", phase step " << c.phaseStep);
         EXPECT_GT(touched, 1280 * 200 / 50);
         // Far below what a byte of alpha can tell apart (1/255).
         EXPECT_LT(worst, 1e-3f);
