@@ -23,8 +23,15 @@ public:
     // band) without the whole picture ever being held: `sink(firstRow, rows, pixels)`, the
     // pixels tightly packed, valid only during the call. False when the packed bytes are
     // damaged (some bands may have been handed out by then).
+    // From `firstRow` (a multiple of ChunkRows()) up to `endRow` (-1: the last) only, the
+    // other rows may be unpacked at the same time on another thread.
     using RowSink = std::function<void(int firstRow, int rows, const uint8_t* pixels)>;
-    bool UnpackRows(int bandRows, const RowSink& sink) const;
+    bool UnpackRows(int bandRows, const RowSink& sink, int firstRow = 0, int endRow = -1) const;
+    // Rows packed as one stream: where an unpacking of part of the picture may start.
+    static constexpr int CHUNK_ROWS = 64;
+    int ChunkRows() const { return chunkRows_; }
+    // Every pixel fully opaque.
+    bool Opaque() const { return opaque_; }
 
     int Width() const { return width_; }
     int Height() const { return height_; }
@@ -36,6 +43,9 @@ public:
 private:
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> bytes_;
+    std::vector<size_t> chunkStarts_{0};  // where each chunk's stream begins in bytes_
+    int chunkRows_ = CHUNK_ROWS;
+    bool opaque_ = false;
 };
 
 }  // namespace Engine

@@ -78,35 +78,58 @@ int HalvedSide(int side, int level) {
 
 bool UnpackLevel(const PackedImage& packed, int level,
                  const std::function<void(int y, const uint8_t* row)>& sink,
-                 PixelRect& opaqueCore) {
+                 PixelRect& opaqueCore, int firstRow, int endRow) {
     opaqueCore = {};
     const int w = HalvedSide(packed.Width(), level), h = HalvedSide(packed.Height(), level);
     if (packed.Width() <= 0 || packed.Height() <= 0)
         return false;
-    OpaqueRectScan scan(w);
-    int y = 0;
+    endRow = endRow < 0 ? packed.Height() : endRow;
+    const bool whole = firstRow == 0 && endRow == packed.Height();
+    // A picture packed as wholly opaque needs no looking for its opaque part.
+    const bool scanning = whole && !packed.Opaque();
+    OpaqueRectScan scan(scanning ? w : 0);
+    const int firstOut = firstRow >> level;
+    const int endOut = endRow == packed.Height() ? h : endRow >> level;
+    int y = firstOut;
     HalvingChain chain(packed.Width(), level, [&](const uint8_t* out) {
-        scan.Row(out);
+        if (scanning)
+            scan.Row(out);
         sink(y++, out);
     });
     const size_t sourceRow = size_t(packed.Width()) * 4;
-    const bool ok = packed.UnpackRows(BAND_ROWS, [&](int, int rows, const uint8_t* pixels) {
-        for (int r = 0; r < rows; ++r) chain.Push(pixels + size_t(r) * sourceRow);
-    });
+    const bool ok = packed.UnpackRows(
+        BAND_ROWS,
+        [&](int, int rows, const uint8_t* pixels) {
+            for (int r = 0; r < rows; ++r) chain.Push(pixels + size_t(r) * sourceRow);
+        },
+        firstRow, endRow);
     chain.Finish();
-    if (!ok || y != h)
+    if (!ok || y != endOut)
         return false;
-    opaqueCore = scan.Best();
+    if (scanning)
+        opaqueCore = scan.Best();
+    else if (packed.Opaque())
+        opaqueCore = {0, 0, w, h};
     return true;
 }
 
 bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
-                PixelRect& opaqueCore) {
+                PixelRect& opaqueCore, int firstRow, int endRow) {
     const size_t row = size_t(HalvedSide(packed.Width(), level)) * 4;
     return UnpackLevel(
         packed, level,
         [&](int y, const uint8_t* out) { std::memcpy(pixels + size_t(y) * size_t(pitch), out, row); },
-        opaqueCore);
+        opaqueCore, firstRow, endRow);
+}
+
+int SplitRow(const PackedImage& packed, int level) {
+    const int chunk = packed.ChunkRows();
+    // The worker's part starts at a chunk, on a row the halving pairs up from (a chunk is a
+    // multiple of 2^level rows), and must not be empty.
+    if (!packed.Opaque() || level > 6 || chunk % (1 << level) != 0 ||
+        packed.Height() < 2 * chunk)
+        return -1;
+    return std::max(chunk, packed.Height() / 2 / chunk * chunk);
 }
 
 SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int level,

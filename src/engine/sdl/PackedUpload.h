@@ -25,11 +25,18 @@ SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int
 // The rows of that picture, top to bottom, to `sink` (each valid during the call), and its
 // LargestOpaqueRect; false when the packed bytes are damaged. Touches nothing but the
 // picture and what `sink` does: safe on any thread.
+// From source row `firstRow` (a multiple of the picture's ChunkRows) to `endRow` (-1: the
+// last) only, the rows of the halved picture they make; the opaque part is then known only
+// of an opaque picture.
 bool UnpackLevel(const PackedImage& packed, int level,
                  const std::function<void(int y, const uint8_t* row)>& sink,
-                 PixelRect& opaqueCore);
+                 PixelRect& opaqueCore, int firstRow = 0, int endRow = -1);
 // The same rows written into `pixels`, `pitch` bytes apart (a texture's locked pixels).
 bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
-                PixelRect& opaqueCore);
+                PixelRect& opaqueCore, int firstRow = 0, int endRow = -1);
+// Where the picture halved `level` times may be cut into two parts unpacked at the same time
+// (a source row); -1 when it may not (small, or not wholly opaque: its opaque part is found
+// in one pass over every row).
+int SplitRow(const PackedImage& packed, int level);
 
 }  // namespace Engine

@@ -219,7 +219,9 @@ SDL_Texture* SpriteTextures::MakeLevel(const SpritePicture& source, Entry& entry
             core = LargestOpaqueRect(halved);
         }
     } else if (source.packed != nullptr) {
-        texture = UploadPacked(renderer_, *source.packed, level, core);
+        texture = canWarm_ ? UnpackSplit(source.packed, level, core) : nullptr;
+        if (texture == nullptr)
+            texture = UploadPacked(renderer_, *source.packed, level, core);
     }
     if (texture != nullptr) {
         opaque_.erase(texture);  // a texture gone before may have had this address
@@ -333,6 +335,41 @@ void SpriteTextures::Warm(std::string_view id, float pixelWidth, float pixelHeig
     pending_.push_back({&entry, level, texture,
                         worker_->Start(std::move(source.packed), level,
                                        static_cast<uint8_t*>(pixels), pitch)});
+}
+
+SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage>& packed,
+                                         int level, PixelRect& core) {
+    // Wanted now: the worker unpacks the lower part while this thread does the upper.
+    const int split = SplitRow(*packed, level);
+    if (split < 0)
+        return nullptr;
+    const int w = HalvedSide(packed->Width(), level), h = HalvedSide(packed->Height(), level);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture == nullptr)
+        return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    if (!worker_)
+        worker_ = std::make_unique<UnpackWorker>();
+    auto lower = worker_->Start(packed, level, static_cast<uint8_t*>(pixels), pitch, split);
+    PixelRect upperCore;
+    const bool upper =
+        UnpackInto(*packed, level, static_cast<uint8_t*>(pixels), pitch, upperCore, 0, split);
+    UnpackWorker::Wait(*lower);
+    SDL_UnlockTexture(texture);
+    if (!upper || !lower->ok) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    core = {0, 0, w, h};  // only opaque pictures are split
+    return texture;
 }
 
 void SpriteTextures::InstallPending(bool wait) {

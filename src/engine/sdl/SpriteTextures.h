@@ -145,6 +145,10 @@ private:
     };
     // Takes in what the worker finished (or, with `wait`, everything it was given).
     void InstallPending(bool wait);
+    // A texture of a large opaque packed picture unpacked in two parts at once, this thread
+    // and the worker's; null when it cannot be split.
+    SDL_Texture* UnpackSplit(const std::shared_ptr<const PackedImage>& packed, int level,
+                             PixelRect& core);
     void Install(Pending& pending);
     SDL_Texture* Level(std::string_view id, Entry& entry, int level, bool intoCanvasPicture);
     SDL_Texture* MakeLevel(const SpritePicture& source, Entry& entry, int level);

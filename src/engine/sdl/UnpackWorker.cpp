@@ -22,12 +22,15 @@ UnpackWorker::~UnpackWorker() {
 }
 
 std::shared_ptr<UnpackWorker::Job> UnpackWorker::Start(std::shared_ptr<const PackedImage> packed,
-                                                       int level, uint8_t* pixels, int pitch) {
+                                                       int level, uint8_t* pixels, int pitch,
+                                                       int firstRow, int endRow) {
     auto job = std::make_shared<Job>();
     job->packed = std::move(packed);
     job->level = level;
     job->pixels = pixels;
     job->pitch = pitch;
+    job->firstRow = firstRow;
+    job->endRow = endRow;
     job->done = job->finished.get_future().share();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -65,7 +68,7 @@ void UnpackWorker::Run() {
         }
         if (!job->dropped)
             job->ok = UnpackInto(*job->packed, job->level, job->pixels, job->pitch,
-                                 job->opaqueCore);
+                                 job->opaqueCore, job->firstRow, job->endRow);
         job->finished.set_value();
     }
 }

@@ -26,6 +26,7 @@ public:
         int level = 0;  // halved this many times on the way
         uint8_t* pixels = nullptr;
         int pitch = 0;
+        int firstRow = 0, endRow = -1;
         // Set by the worker, read once the job is done.
         bool ok = false;
         PixelRect opaqueCore;
@@ -40,8 +41,9 @@ public:
     UnpackWorker& operator=(const UnpackWorker&) = delete;
 
     // Queues the picture halved `level` times, to be written into `pixels`.
+    // From source row `firstRow` to `endRow` only (see UnpackLevel), with `firstRow` > 0.
     std::shared_ptr<Job> Start(std::shared_ptr<const PackedImage> packed, int level,
-                               uint8_t* pixels, int pitch);
+                               uint8_t* pixels, int pitch, int firstRow = 0, int endRow = -1);
     static bool Done(const Job& job);
     // Waits until the job is done (at once when it was not started yet and is dropped).
     static void Wait(Job& job);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <random>
 
@@ -67,6 +68,46 @@ TEST(PackedImage, ComesBackByteForByte) {
             EXPECT_EQ(rows, c.image.Pixels()) << c.name << " in bands of " << band;
         }
     }
+}
+
+TEST(PackedImage, PartsOfATallPictureComeBackOnTheirOwn) {
+    // Rows are packed in chunks: unpacking may start at any chunk and stop at any row.
+    const int h = PackedImage::CHUNK_ROWS * 2 + 21;
+    const RgbaImage tall = Made(20, h, [](int x, int y) {
+        return Rgba8{uint8_t(x * 9 + y), uint8_t(y * 3), uint8_t(x ^ y), uint8_t(255 - y % 7)};
+    });
+    const auto packed = PackedImage::Pack(tall);
+    ASSERT_TRUE(packed.has_value());
+    EXPECT_FALSE(packed->Opaque());
+    const size_t row = 20 * 4;
+    struct Part {
+        int first, end;
+        bool ok;
+    };
+    const int C = PackedImage::CHUNK_ROWS;
+    for (const Part p : {Part{0, h, true}, Part{C, h, true}, Part{2 * C, h, true},
+                         Part{C, C + 5, true}, Part{0, 2 * C, true}, Part{5, h, false},
+                         Part{h, h, false}}) {
+        std::vector<uint8_t> rows;
+        int next = p.first;
+        const bool ok = packed->UnpackRows(
+            16,
+            [&](int first, int count, const uint8_t* px) {
+                EXPECT_EQ(first, next);
+                next = first + count;
+                rows.insert(rows.end(), px, px + size_t(count) * row);
+            },
+            p.first, p.end);
+        EXPECT_EQ(ok, p.ok) << p.first << " to " << p.end;
+        if (p.ok) {
+            EXPECT_EQ(rows.size(), size_t(p.end - p.first) * row);
+            EXPECT_TRUE(std::equal(rows.begin(), rows.end(),
+                                   tall.Pixels().begin() + std::ptrdiff_t(size_t(p.first) * row)))
+                << p.first << " to " << p.end;
+        }
+    }
+    const RgbaImage solid = Made(8, 8, [](int, int) { return Rgba8{1, 2, 3, 255}; });
+    EXPECT_TRUE(PackedImage::Pack(solid)->Opaque());
 }
 
 TEST(PackedImage, DamagedBytesAreNotTakenForAPicture) {

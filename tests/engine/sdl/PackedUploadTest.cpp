@@ -99,43 +99,51 @@ TEST(UploadPacked, DamagedBytesGiveNoTexture) {
 }
 
 TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
-    // One source gives the note as it is, the other packed: every copy of it the same, and
-    // the packed source is never asked for a whole picture.
-    const RgbaImage note = Sample(200, 120, 11);
-    const auto packedNote = PackedImage::Pack(note);
-    ASSERT_TRUE(packedNote.has_value());
-    const auto packed = std::make_shared<const PackedImage>(*packedNote);
-    SdlTest::SoftwareTarget target(200, 120);
-    SpriteTextures plain(target.Renderer(),
-                         [&](std::string_view id) { return id == "note" ? &note : nullptr; });
-    SpriteTextures fromPacked(target.Renderer(), [&](std::string_view id) -> SpritePicture {
-        if (id == "note")
-            return packed;
-        return nullptr;
-    });
-    for (float width : {200.0f, 90.0f, 40.0f, 20.0f}) {
-        plain.BeginFrame();
-        fromPacked.BeginFrame();
-        const auto a = plain.Get("note", width, width * 0.6f);
-        const auto b = fromPacked.Get("note", width, width * 0.6f);
-        ASSERT_NE(a.texture, nullptr);
-        ASSERT_NE(b.texture, nullptr);
-        EXPECT_EQ(b.width, 200);
-        EXPECT_EQ(b.height, 120);
-        int w = 0, h = 0;
-        SDL_QueryTexture(a.texture, nullptr, nullptr, &w, &h);
-        EXPECT_EQ(Drawn(target.Renderer(), a.texture, w, h).Pixels(),
-                  Drawn(target.Renderer(), b.texture, w, h).Pixels())
-            << "drawn " << width << " wide";
-        const PixelRect* coreA = plain.OpaqueCore(a.texture);
-        const PixelRect* coreB = fromPacked.OpaqueCore(b.texture);
-        ASSERT_EQ(coreA == nullptr, coreB == nullptr);
-        if (coreA != nullptr) {
-            EXPECT_EQ(coreA->x0, coreB->x0);
-            EXPECT_EQ(coreA->y1, coreB->y1);
+    // One source gives a picture as it is, the other packed: every copy of it the same, and
+    // the packed source is never asked for a whole picture. A tall opaque one is unpacked in
+    // two parts at once (this thread and the worker's), a translucent one in one pass.
+    RgbaImage opaque(300, 200);
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 300; ++x)
+            opaque.Set(x, y, {uint8_t(x), uint8_t(y), uint8_t((x * y) >> 6), 255});
+    for (const RgbaImage& note : {Sample(200, 120, 11), opaque}) {
+        const int nw = note.Width(), nh = note.Height();
+        const auto packed = std::make_shared<const PackedImage>(*PackedImage::Pack(note));
+        SdlTest::SoftwareTarget target(nw, nh);
+        SpriteTextures plain(target.Renderer(),
+                             [&](std::string_view id) { return id == "note" ? &note : nullptr; });
+        SpriteTextures fromPacked(target.Renderer(), [&](std::string_view id) -> SpritePicture {
+            if (id == "note")
+                return packed;
+            return nullptr;
+        });
+        for (float scale : {1.0f, 0.45f, 0.2f, 0.1f}) {
+            plain.BeginFrame();
+            fromPacked.BeginFrame();
+            const float width = float(nw) * scale, height = float(nh) * scale;
+            const auto a = plain.Get("note", width, height);
+            const auto b = fromPacked.Get("note", width, height);
+            ASSERT_NE(a.texture, nullptr);
+            ASSERT_NE(b.texture, nullptr);
+            EXPECT_EQ(b.width, nw);
+            EXPECT_EQ(b.height, nh);
+            int w = 0, h = 0;
+            SDL_QueryTexture(a.texture, nullptr, nullptr, &w, &h);
+            EXPECT_EQ(Drawn(target.Renderer(), a.texture, w, h).Pixels(),
+                      Drawn(target.Renderer(), b.texture, w, h).Pixels())
+                << nw << "x" << nh << " drawn at " << scale;
+            const PixelRect* coreA = plain.OpaqueCore(a.texture);
+            const PixelRect* coreB = fromPacked.OpaqueCore(b.texture);
+            ASSERT_EQ(coreA == nullptr, coreB == nullptr);
+            if (coreA != nullptr) {
+                EXPECT_EQ(coreA->x0, coreB->x0);
+                EXPECT_EQ(coreA->y0, coreB->y0);
+                EXPECT_EQ(coreA->x1, coreB->x1);
+                EXPECT_EQ(coreA->y1, coreB->y1);
+            }
         }
+        EXPECT_EQ(fromPacked.NativeSize("missing").width, 0);
     }
-    EXPECT_EQ(fromPacked.NativeSize("missing").width, 0);
 }
 
 }  // namespace
