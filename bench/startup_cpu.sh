@@ -14,31 +14,8 @@ RUNS=${RUNS:-7}
 SECONDS_WATCHED=${SECONDS_WATCHED:-5}
 SCENE=${SCENE:-}
 
-if [ ! -x "$GAME" ]; then
-  echo "startup_cpu: $GAME not found; build it first (cmake --preset release && cmake --build --preset release)" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "startup_cpu: Xvfb is not installed (Debian package xvfb)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec {dfd}>"$work/display"
-Xvfb -displayfd "$dfd" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec {dfd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+source bench/window_lib.sh
+window_bench_setup startup_cpu "$GAME"
 echo "display $DISPLAY, game $GAME, ${SECONDS_WATCHED} s per run"
 
 now() { date +%s.%N; }

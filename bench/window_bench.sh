@@ -15,32 +15,8 @@ RUNS=${RUNS:-7}
 IDLE_SECONDS=${IDLE_SECONDS:-5}
 SETTLE_SECONDS=${SETTLE_SECONDS:-3}
 
-if [ ! -x "$GAME" ]; then
-  echo "window_bench: $GAME not found; build it first (cmake --preset release && cmake --build --preset release)" >&2
-  exit 1
-fi
-if ! command -v Xvfb >/dev/null; then
-  echo "window_bench: Xvfb is not installed (Debian package xvfb)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-# Xvfb picks a free display itself and writes its number once it accepts clients.
-exec {dfd}>"$work/display"
-Xvfb -displayfd "$dfd" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec {dfd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
+source bench/window_lib.sh
+window_bench_setup window_bench "$GAME"
 echo "display $DISPLAY, game $GAME"
 
 now() { date +%s.%N; }

@@ -21,40 +21,13 @@ REST_SECONDS=${REST_SECONDS:-10}
 SETTLE_SECONDS=${SETTLE_SECONDS:-2}
 LOAD=${LOAD:-0}
 
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "window_travel_bench: $tool is not installed (scripts/install-deps.sh)" >&2
-    exit 1
-  fi
-done
-if [ ! -x "$GAME" ]; then
-  echo "window_travel_bench: $GAME not found; build it first (cmake --preset release && cmake --build --preset release)" >&2
-  exit 1
-fi
-
-work=$(mktemp -d)
-xvfb_pid=""
-game_pid=""
-hogs=()
-cleanup() {
-  [ -n "$game_pid" ] && kill "$game_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  for h in "${hogs[@]}"; do kill "$h" 2>/dev/null || true; done
-  [ -n "${KEEP_WORK:-}" ] && echo "kept $work" || rm -rf "$work"
-}
-trap cleanup EXIT
+source bench/window_lib.sh
+window_bench_setup window_travel_bench "$GAME" xdotool
 
 for _ in $(seq "$LOAD"); do
   nice -n 19 sh -c 'while :; do :; done' &
   hogs+=($!)
 done
-
-exec {dfd}>"$work/display"
-Xvfb -displayfd "$dfd" -screen 0 1280x720x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec {dfd}>&-
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
-export DISPLAY=":$(tr -d '\n' <"$work/display")"
 echo "display $DISPLAY, game $GAME, load average $(cut -d' ' -f1-3 /proc/loadavg), $LOAD busy loops"
 
 ticks=$(getconf CLK_TCK)
