@@ -3,6 +3,7 @@
 // land in the target's pixels. Not for use outside the renderer.
 #include <SDL.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -37,6 +38,24 @@ inline bool SameBytes(const void* a, const void* b, size_t size) {
         differ |= x ^ y;
     }
     return differ == 0;
+}
+
+// The pixels a set of vertices may touch, with a pixel to spare for rounding.
+inline PixelRect BoundsOf(const SDL_Vertex* v, size_t count) {
+    if (count == 0)
+        return {};
+    float x0 = v[0].position.x, x1 = x0, y0 = v[0].position.y, y1 = y0;
+    for (size_t i = 1; i < count; ++i) {
+        x0 = std::min(x0, v[i].position.x);
+        x1 = std::max(x1, v[i].position.x);
+        y0 = std::min(y0, v[i].position.y);
+        y1 = std::max(y1, v[i].position.y);
+    }
+    // Far-off points (a corner projected near the camera plane) are cut before converting.
+    constexpr float LIMIT = 1 << 24;
+    auto lo = [&](float f) { return int(std::floor(std::clamp(f, -LIMIT, LIMIT))) - 1; };
+    auto hi = [&](float f) { return int(std::ceil(std::clamp(f, -LIMIT, LIMIT))) + 1; };
+    return {lo(x0), lo(y0), hi(x1), hi(y1)};
 }
 
 inline bool Near(float a, float b) {
