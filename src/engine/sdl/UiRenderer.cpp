@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <typeinfo>
@@ -201,8 +202,7 @@ bool UiRenderer::Prepare() {
     return !drawnOnce_ || !freshTargets_.empty() || !changedTextures_.empty() || !same;
 }
 
-void UiRenderer::WarmWorldCanvas(const Canvas& canvas,
-                                 const std::vector<const DrawItem*>& items,
+void UiRenderer::WarmWorldCanvas(const Canvas& canvas, const std::vector<const DrawItem*>& items,
                                  const Matrix4x4& toLocal, float bw, float bh) {
     // Made a frame early, a backdrop is held beside those of the places still in view: with
     // two large canvas pictures held already (a travel between them), it is made when it is
@@ -216,8 +216,8 @@ void UiRenderer::WarmWorldCanvas(const Canvas& canvas,
     if (held >= 2)
         return;
     // The sizes its pictures will be painted at into the canvas's texture (as below).
-    const float ppu = std::min({std::max(canvas.ScaleFactor(), 0.05f),
-                                float(MAX_TARGET_SIDE) / bw, float(MAX_TARGET_SIDE) / bh});
+    const float ppu = std::min({std::max(canvas.ScaleFactor(), 0.05f), float(MAX_TARGET_SIDE) / bw,
+                                float(MAX_TARGET_SIDE) / bh});
     for (const DrawItem* item : items) {
         if (item->graphic == nullptr || item->color.a <= 0.002f ||
             typeid(*item->graphic) != typeid(UI::Image))
@@ -230,6 +230,49 @@ void UiRenderer::WarmWorldCanvas(const Canvas& canvas,
         sprites_.Warm(image.sprite, Vector3::Distance(l[1], l[2]) * ppu,
                       Vector3::Distance(l[0], l[1]) * ppu);
     }
+}
+
+void UiRenderer::ProjectGrid(ProjectedGrid& out, const Transform& t, const Camera::Mapping& view,
+                             const Camera& camera, float x0, float y0, float bw, float bh) const {
+    out.grid.clear();
+    out.valid.clear();
+    out.indices.clear();
+    out.anyOnScreen = false;
+    for (int gy = 0; gy <= WORLD_GRID; ++gy) {
+        for (int gx = 0; gx <= WORLD_GRID; ++gx) {
+            const float fx = float(gx) / WORLD_GRID, fy = float(gy) / WORLD_GRID;
+            const Vector3 world = t.TransformPoint({x0 + bw * fx, y0 + bh * fy, 0.0f});
+            const Vector3 s = ToTarget(view, world);
+            const bool ok = s.z > camera.nearClipPlane;
+            out.valid.push_back(ok);
+            const SDL_FPoint p{s.x, float(outputHeight_) - s.y};
+            if (ok && p.x >= -1 && p.y >= -1 && p.x <= outputWidth_ + 1 && p.y <= outputHeight_ + 1)
+                out.anyOnScreen = true;
+            out.grid.push_back({p, {255, 255, 255, 255}, {fx, 1.0f - fy}});
+        }
+    }
+    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+    for (int gy = 0; gy < WORLD_GRID; ++gy) {
+        for (int gx = 0; gx < WORLD_GRID; ++gx) {
+            const int a = gy * (WORLD_GRID + 1) + gx, b = a + 1, c = a + WORLD_GRID + 1, d = c + 1;
+            if (!out.valid[size_t(a)] || !out.valid[size_t(b)] || !out.valid[size_t(c)] ||
+                !out.valid[size_t(d)])
+                continue;
+            out.indices.insert(out.indices.end(), {a, b, d, a, d, c});
+            for (int k : {a, b, c, d}) {
+                minX = std::min(minX, out.grid[size_t(k)].position.x);
+                maxX = std::max(maxX, out.grid[size_t(k)].position.x);
+                minY = std::min(minY, out.grid[size_t(k)].position.y);
+                maxY = std::max(maxY, out.grid[size_t(k)].position.y);
+            }
+        }
+    }
+    out.overlapsScreen = !out.indices.empty() && maxX >= 0 && minX <= float(outputWidth_) &&
+                         maxY >= 0 && minY <= float(outputHeight_);
+    out.minX = minX;
+    out.maxX = maxX;
+    out.minY = minY;
+    out.maxY = maxY;
 }
 
 void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
@@ -261,46 +304,43 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     if (bw <= 0.0f || bh <= 0.0f)
         return;
 
-    // Project a grid over the block first: a canvas out of view costs nothing.
+    // Project a grid over the block first: a canvas out of view costs nothing. The grid of
+    // the last frame stands while everything it was projected from does.
     const Camera::Mapping view = camera->CurrentMapping();
-    std::vector<SDL_Vertex> grid;
-    std::vector<bool> valid;
-    bool anyOnScreen = false;
-    for (int gy = 0; gy <= WORLD_GRID; ++gy) {
-        for (int gx = 0; gx <= WORLD_GRID; ++gx) {
-            const float fx = float(gx) / WORLD_GRID, fy = float(gy) / WORLD_GRID;
-            const Vector3 world = t.TransformPoint({x0 + bw * fx, y0 + bh * fy, 0.0f});
-            const Vector3 s = ToTarget(view, world);
-            const bool ok = s.z > camera->nearClipPlane;
-            valid.push_back(ok);
-            const SDL_FPoint p{s.x, float(outputHeight_) - s.y};
-            if (ok && p.x >= -1 && p.y >= -1 && p.x <= outputWidth_ + 1 && p.y <= outputHeight_ + 1)
-                anyOnScreen = true;
-            grid.push_back({p, {255, 255, 255, 255}, {fx, 1.0f - fy}});
-        }
+    ProjectedGrid& projected = grids_[&canvas];
+    projected.lastUsed = frame_;
+    std::vector<std::uint32_t>& key = gridKey_;
+    key.clear();
+    auto bits = [&key](float f) { key.push_back(std::bit_cast<std::uint32_t>(f)); };
+    for (float f :
+         {x0, x1, y0, y1, camera->nearClipPlane, float(outputWidth_), float(outputHeight_),
+          float(viewWidth_), float(viewHeight_), viewCamera_ != nullptr ? 1.0f : 0.0f})
+        bits(f);
+    for (const Transform* up = &t; up != nullptr; up = up->Parent()) {
+        for (float f : {up->localPosition.x, up->localPosition.y, up->localPosition.z,
+                        up->localRotation.x, up->localRotation.y, up->localRotation.z,
+                        up->localRotation.w, up->localScale.x, up->localScale.y, up->localScale.z})
+            bits(f);
     }
-    std::vector<int> indices;
-    float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
-    for (int gy = 0; gy < WORLD_GRID; ++gy) {
-        for (int gx = 0; gx < WORLD_GRID; ++gx) {
-            const int a = gy * (WORLD_GRID + 1) + gx, b = a + 1, c = a + WORLD_GRID + 1, d = c + 1;
-            if (!valid[size_t(a)] || !valid[size_t(b)] || !valid[size_t(c)] || !valid[size_t(d)])
-                continue;
-            indices.insert(indices.end(), {a, b, d, a, d, c});
-            for (int k : {a, b, c, d}) {
-                minX = std::min(minX, grid[size_t(k)].position.x);
-                maxX = std::max(maxX, grid[size_t(k)].position.x);
-                minY = std::min(minY, grid[size_t(k)].position.y);
-                maxY = std::max(maxY, grid[size_t(k)].position.y);
-            }
-        }
+    for (float f :
+         {view.inverseRotation.x, view.inverseRotation.y, view.inverseRotation.z,
+          view.inverseRotation.w, view.unturned ? 1.0f : 0.0f, view.position.x, view.position.y,
+          view.position.z, view.orthographic ? 1.0f : 0.0f, view.orthographicSize, view.tanHalf,
+          view.aspect, view.pixelWidth, view.pixelHeight})
+        bits(f);
+    if (projected.key != key) {
+        projected.key = key;
+        ProjectGrid(projected, t, view, *camera, x0, y0, bw, bh);
     }
-    const bool overlapsScreen = !indices.empty() && maxX >= 0 && minX <= float(outputWidth_) &&
-                                maxY >= 0 && minY <= float(outputHeight_);
-    if (!overlapsScreen && !anyOnScreen) {
+    const std::vector<SDL_Vertex>& grid = projected.grid;
+    const std::vector<bool>& valid = projected.valid;
+    const std::vector<int>& indices = projected.indices;
+    if (!projected.overlapsScreen && !projected.anyOnScreen) {
         // Out of view: one moving into view in the next frame (as it moved in this one) has
         // its pictures unpacked meanwhile, off the main thread where the renderer can.
         if (viewCamera_ == nullptr && !indices.empty()) {
+            const float minX = projected.minX, maxX = projected.maxX;
+            const float minY = projected.minY, maxY = projected.maxY;
             auto seen = worldSeen_.find(&canvas);
             if (seen != worldSeen_.end() && seen->second.frame == frame_ - 1) {
                 const Seen& was = seen->second;

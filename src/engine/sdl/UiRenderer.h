@@ -398,6 +398,22 @@ private:
         std::int64_t frame = 0;
     };
     std::unordered_map<const UI::Canvas*, Seen> worldSeen_;
+    // A world canvas's grid projected through the camera, with what it was projected from
+    // (the block's edges, the canvas's poses up its chain, the camera, the target), as bits:
+    // a still camera over a still canvas gives the same grid again without projecting it.
+    struct ProjectedGrid {
+        std::vector<std::uint32_t> key;
+        std::vector<SDL_Vertex> grid;
+        std::vector<bool> valid;
+        std::vector<int> indices;
+        bool anyOnScreen = false, overlapsScreen = false;
+        float minX = 0, maxX = 0, minY = 0, maxY = 0;  // of the laid cells, in target pixels
+        std::int64_t lastUsed = 0;
+    };
+    std::unordered_map<const UI::Canvas*, ProjectedGrid> grids_;
+    std::vector<std::uint32_t> gridKey_;  // scratch
+    void ProjectGrid(ProjectedGrid& out, const Transform& t, const Camera::Mapping& view,
+                     const Camera& camera, float x0, float y0, float bw, float bh) const;
     std::uint64_t nextProjectionId_ = 0;
     ScaledCopies scaled_;
     std::uint64_t spriteGeneration_ = 0;

@@ -69,6 +69,7 @@ void UiRenderer::EvictUnused(bool allUnused) {
         std::erase_if(projections_,
                       [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });
         std::erase_if(worldSeen_, [&](const auto& e) { return frame_ - e.second.frame > keep; });
+        std::erase_if(grids_, [&](const auto& e) { return frame_ - e.second.lastUsed > keep; });
     }
     const std::int64_t textKeep = allUnused ? 0 : TEXT_KEEP_FRAMES;
     for (auto it = texts_.begin(); it != texts_.end();) {

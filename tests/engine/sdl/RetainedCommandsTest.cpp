@@ -48,6 +48,7 @@ protected:
     void Build() {
         const SdlTest::CameraAndWorldCanvas placed = SdlTest::WorldCanvasBeforeCamera(0.005f);
         camera = placed.camera;
+        world = placed.canvas;
         SdlTest::AddImage(placed.canvas->gameObject(), {-60, 20}, {150, 90},
                           Color(0.3f, 0.8f, 0.4f, 1.0f), "note");
         wall = &Label(placed.canvas->gameObject(), {0, 90}, "Wall");
@@ -122,6 +123,7 @@ protected:
     SdlTest::SoftwareTarget kept{W, H};
     UiRenderer ui{kept.Renderer(), source};
     Camera* camera = nullptr;
+    RectTransform* world = nullptr;
     RectTransform *left = nullptr, *right = nullptr;
     CanvasGroup* group = nullptr;
     std::vector<Image*> pieces;
@@ -225,6 +227,19 @@ TEST_F(RetainedCommandsTest, EveryKindOfChangeShowsAsInAPictureDrawnAfresh) {
          [&] {
              move(seen, {-8, 4});
          }},
+        {"the world canvas moves",
+         [&] { world->gameObject().transform().localPosition.y += 0.1f; }},
+        {"the world canvas turns",
+         [&] {
+             world->gameObject().transform().SetLocalEulerAngles({0, 0, 4});
+         }},
+        {"the world canvas grows",
+         [&] {
+             world->SetSizeDelta({420, 300});
+         }},
+        {"the camera looks away",
+         [&] { camera->gameObject().transform().localPosition.x += 40.0f; }},
+        {"and back", [&] { camera->gameObject().transform().localPosition.x -= 40.0f; }},
         {"nothing", [] {}},
     };
     Compare("the first frame");
