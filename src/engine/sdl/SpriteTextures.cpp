@@ -32,14 +32,17 @@ void HalveRows(const uint8_t* top, const uint8_t* bottom, int sourceWidth, uint8
                 ++n;
             }
         }
+        // Every value is at least 0: adding a half and cutting rounds it as lround would,
+        // without a library call per channel (a backdrop's halved copy has a million).
         uint8_t* q = &out[size_t(x) * 4];
         q[0] = q[1] = q[2] = 0;
         if (a > 0.0f) {
-            q[0] = uint8_t(std::lround(std::min(255.0f, r / a)));
-            q[1] = uint8_t(std::lround(std::min(255.0f, g / a)));
-            q[2] = uint8_t(std::lround(std::min(255.0f, b / a)));
+            const float inverse = 1.0f / a;
+            q[0] = uint8_t(std::min(255.0f, r * inverse) + 0.5f);
+            q[1] = uint8_t(std::min(255.0f, g * inverse) + 0.5f);
+            q[2] = uint8_t(std::min(255.0f, b * inverse) + 0.5f);
         }
-        q[3] = uint8_t(std::lround(a / float(n) * 255.0f));
+        q[3] = uint8_t(a / float(n) * 255.0f + 0.5f);
     }
 }
 
