@@ -447,7 +447,15 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                     const std::string id = toPrefetch[prefetch++];
                     if (options.sprites)
                         options.sprites(id);
-                    sourcePrefetched = true;
+                    // One painted picture at a time: two backdrops painted one after the
+                    // other and held together until the last is done would be the game's
+                    // largest moment, beside the place shown.
+                    if (options.releasePictures) {
+                        ui.Sprites().ClearAskedFlag();
+                        options.releasePictures();
+                    } else {
+                        sourcePrefetched = true;
+                    }
                 } else if ((ui.Sprites().AskedSource() || sourcePrefetched) &&
                            options.releasePictures) {
                     ui.Sprites().ClearAskedFlag();

@@ -117,8 +117,14 @@ void SpriteTextures::Clear() {
                 SDL_DestroyTexture(t);
         }
         e.levels.assign(e.levels.size(), nullptr);
+        for (SDL_Texture* t : e.standIns) {
+            if (t)
+                SDL_DestroyTexture(t);
+        }
+        e.standIns.assign(e.standIns.size(), nullptr);
     }
     opaque_.clear();
+    standIns_.clear();
 }
 
 void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
@@ -133,8 +139,19 @@ void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLarge
             const size_t h = size_t(std::max(1, ((e.height - 1) >> k) + 1));
             const bool large = w * h * 4 >= LARGE_BYTES;
             std::int64_t keep = large ? keepLargeFrames : keepFrames;
-            if (large && frame_ - e.usedDirectly[k] > keepLargeFrames)
+            // A backdrop behind a stand-in was last used to paint a canvas picture, which
+            // shows it from now on: it goes as soon as that canvas is not painted again.
+            if ((large && frame_ - e.usedDirectly[k] > keepLargeFrames) ||
+                (e.standIns[k] != nullptr && e.used[k] > e.usedDirectly[k]))
                 keep = std::min(keep, keepCanvasFrames);
+            // A stand-in goes once no canvas picture has named it for as long as a large
+            // picture is kept; until then no other texture can take its address.
+            if (e.standIns[k] != nullptr && frame_ - e.standInUsed[k] > keepLargeFrames) {
+                retired.push_back(e.standIns[k]);
+                standIns_.erase(e.standIns[k]);
+                SDL_DestroyTexture(e.standIns[k]);
+                e.standIns[k] = nullptr;
+            }
             if (e.levels[k] != nullptr && frame_ - e.used[k] > keep) {
                 retired.push_back(e.levels[k]);
                 opaque_.erase(e.levels[k]);
@@ -204,8 +221,12 @@ SpriteTextures::Entry& SpriteTextures::AddEntry(std::string_view id, const Sprit
         entry.levels.assign(size_t(levels), nullptr);
         entry.used.assign(size_t(levels), 0);
         entry.usedDirectly.assign(size_t(levels), NEVER);
+        entry.standIns.assign(size_t(levels), nullptr);
+        entry.standInUsed.assign(size_t(levels), NEVER);
     }
-    return entries_.emplace(std::string(id), std::move(entry)).first->second;
+    auto& [key, added] = *entries_.emplace(std::string(id), std::move(entry)).first;
+    added.id = &key;
+    return added;
 }
 
 SDL_Texture* SpriteTextures::MakeLevel(const SpritePicture& source, Entry& entry, int level) {
@@ -276,6 +297,8 @@ SpriteTextures::Found SpriteTextures::Get(std::string_view id, float pixelWidth,
     if (!e->known)
         return {};
     const int level = LevelFor(*e, pixelWidth, pixelHeight);
+    if (intoCanvasPicture && Resting(*e, level))
+        return {StandIn(*e, level), e->width, e->height, e, level};
     return {Level(id, *e, level, intoCanvasPicture), e->width, e->height, e, level};
 }
 
@@ -308,7 +331,9 @@ void SpriteTextures::Warm(std::string_view id, float pixelWidth, float pixelHeig
         return;
     Entry& entry = it->second;
     const int level = LevelFor(entry, pixelWidth, pixelHeight);
-    if (entry.levels[size_t(level)] != nullptr)
+    // A picture that large is painted into the canvas picture a band at a time: made whole
+    // ahead, it would be held beside the canvas pictures for nothing.
+    if (entry.levels[size_t(level)] != nullptr || Resting(entry, level))
         return;
     for (const Pending& p : pending_) {
         if (p.entry == &entry && p.level == level)
@@ -410,6 +435,10 @@ SDL_Texture* SpriteTextures::Again(const Found& found, bool intoCanvasPicture) {
     auto* e = static_cast<Entry*>(const_cast<void*>(found.entry));
     if (e == nullptr || found.texture == nullptr)
         return nullptr;
+    if (intoCanvasPicture && found.texture == e->standIns[size_t(found.level)]) {
+        e->standInUsed[size_t(found.level)] = frame_;
+        return found.texture;
+    }
     SDL_Texture* texture = e->levels[size_t(found.level)];
     if (texture != found.texture)
         return nullptr;

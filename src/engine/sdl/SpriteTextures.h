@@ -78,13 +78,36 @@ public:
     // The texture to draw `id` at about `pixelWidth` x `pixelHeight` pixels. texture is null
     // for an unknown id (width and height 0) and for a picture left for a later frame.
     // `intoCanvasPicture`: it is asked for to paint a kept canvas picture, which shows it
-    // for as long as the canvas is seen (see EvictUnused).
+    // for as long as the canvas is seen (see EvictUnused). For a picture of RESTING_BYTES or
+    // more the texture handed out then is a stand-in: a tiny texture that names this picture
+    // at this size for as long as it is in use, while the picture's own texture is made only
+    // when the canvas is painted (Resolve) and goes soon after. A canvas picture shown as it
+    // is then holds no backdrop beside it, and its commands stay the same as what it was
+    // painted with, so it is not painted again.
+    static constexpr size_t RESTING_BYTES = 1u << 20;
     Found Get(std::string_view id, float pixelWidth, float pixelHeight,
               bool intoCanvasPicture = false);
     // What Get answered in an earlier frame, asked again for the same id and size: the
     // texture, now marked as drawn in this frame, without looking the id up. Null when that
     // texture was let go since (Get then makes it again).
     SDL_Texture* Again(const Found& found, bool intoCanvasPicture = false);
+    // The texture to draw with for a texture handed out: the picture itself for a stand-in
+    // (made now if it went; null when it cannot be made), the texture otherwise.
+    SDL_Texture* Resolve(SDL_Texture* texture);
+    bool IsStandIn(const SDL_Texture* texture) const {
+        return shared_ ? shared_->IsStandIn(texture) : standIns_.contains(texture);
+    }
+    // The picture's own texture for a stand-in, when it is there now (null otherwise); the
+    // size of the picture a stand-in names (false for any other texture).
+    SDL_Texture* Held(const SDL_Texture* standIn) const;
+    bool StandInSize(const SDL_Texture* standIn, int& width, int& height) const;
+    // Copies the rows `src` of the picture a stand-in names, unscaled, to `dst` (the same
+    // size) on the current render target, tinted by `color`, with the picture made a band of
+    // rows at a time into a small texture: painting a canvas picture of a backdrop then holds
+    // no whole texture of it beside the canvas's. False, having drawn nothing, when the
+    // picture cannot be had that way.
+    bool CopyInBands(const SDL_Texture* standIn, const SDL_Rect& src, const SDL_Rect& dst,
+                     SDL_Color color);
     // The native size of the picture, preparing it (unbudgeted) if needed; {0, 0} if unknown.
     Found NativeSize(std::string_view id);
     // The texture Get would give for that size is about to be asked for (its place is coming
@@ -114,8 +137,10 @@ public:
     // `retired` before it is destroyed, so that whoever drew with it knows. A large one
     // handed out lately only to paint canvas pictures goes `keepCanvasFrames` after the last
     // time, with the canvas picture: a place's backdrop behind a camera travel is not held
-    // while the next place's comes into view. The picture is made again from the source
-    // when it is asked for again.
+    // while the next place's comes into view. So does one a stand-in names whose last use
+    // painted a canvas picture, however lately it was drawn directly. A stand-in goes
+    // `keepLargeFrames` after a canvas picture last named it. The picture is made again from
+    // the source when it is asked for again.
     static constexpr size_t LARGE_BYTES = 256u << 10;
     void EvictUnused(std::int64_t keepFrames, std::int64_t keepLargeFrames,
                      std::int64_t keepCanvasFrames, std::vector<SDL_Texture*>& retired);
@@ -132,7 +157,17 @@ private:
         std::vector<SDL_Texture*> levels;
         std::vector<std::int64_t> used;  // the frame each level was last handed out in
         std::vector<std::int64_t> usedDirectly;  // ... not for a canvas picture
+        // A level's stand-in while canvas pictures name it, and the frame it was last named.
+        std::vector<SDL_Texture*> standIns;
+        std::vector<std::int64_t> standInUsed;
+        const std::string* id = nullptr;  // the entry's key
     };
+    struct StandInOf {
+        Entry* entry = nullptr;
+        int level = 0;
+    };
+    SDL_Texture* StandIn(Entry& entry, int level);
+    static bool Resting(const Entry& entry, int level);
     Entry* Prepare(std::string_view id, bool budgeted);
     Entry& AddEntry(std::string_view id, const SpritePicture& source);
     static int LevelFor(const Entry& entry, float pixelWidth, float pixelHeight);
@@ -166,6 +201,7 @@ private:
     };
     std::unordered_map<std::string, Entry, IdHash, std::equal_to<>> entries_;
     std::unordered_map<const SDL_Texture*, PixelRect> opaque_;
+    std::unordered_map<const SDL_Texture*, StandInOf> standIns_;
     bool budgeted_ = false;
     bool leftOut_ = false;
     bool preparedThisFrame_ = false;

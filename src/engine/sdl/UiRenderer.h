@@ -327,6 +327,9 @@ private:
     bool CopyCanvasTexture(const Command& end);
     void LayCanvasTexture(const Command& end);
     void DrawCommand(const Command& cmd);
+    // Draws a command naming a stand-in whose picture is not held, a band of the picture at a
+    // time, when that gives the same pixels; false when it does not (nothing drawn).
+    bool CopyInBands(const Command& cmd);
     // Draws the units that touch `pass` back to front, each only where it may show; `clip` is
     // the pass's own clip rectangle (null: none).
     void DrawUnits(const PixelRect& pass, const SDL_Rect* clip, size_t skip);

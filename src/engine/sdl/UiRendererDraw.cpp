@@ -19,6 +19,17 @@ bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
 }
 
+// The texels of a `tw` x `th` texture an upright quad shows.
+SDL_Rect SourceRect(const SDL_Vertex* q, int tw, int th) {
+    const float su0 = std::min(q[1].tex_coord.x, q[2].tex_coord.x);
+    const float su1 = std::max(q[1].tex_coord.x, q[2].tex_coord.x);
+    const float sv0 = std::min(q[1].tex_coord.y, q[0].tex_coord.y);
+    const float sv1 = std::max(q[1].tex_coord.y, q[0].tex_coord.y);
+    return {int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
+            std::max(1, int(std::lround((su1 - su0) * tw))),
+            std::max(1, int(std::lround((sv1 - sv0) * th)))};
+}
+
 bool IsUpright(const SDL_Vertex* q) {
     return Near(q[0].position.x, q[1].position.x) && Near(q[2].position.x, q[3].position.x) &&
            Near(q[1].position.y, q[2].position.y) && Near(q[0].position.y, q[3].position.y);
@@ -330,7 +341,18 @@ void UiRenderer::DrawCanvasTexture(const Unit& unit) {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
     SDL_RenderClear(renderer_);
-    for (std::uint32_t k = unit.first + 1; k + 1 < unit.end; ++k) DrawCommand(current_.commands[k]);
+    for (std::uint32_t k = unit.first + 1; k + 1 < unit.end; ++k) {
+        // A large picture is named by a stand-in in a canvas's commands: it is drawn from the
+        // picture itself, made again here if it went after the canvas was last painted.
+        Command c = current_.commands[k];
+        if (c.texture != nullptr && sprites_.IsStandIn(c.texture)) {
+            if (sprites_.Held(c.texture) == nullptr && CopyInBands(c))
+                continue;
+            if ((c.texture = sprites_.Resolve(c.texture)) == nullptr)
+                continue;
+        }
+        DrawCommand(c);
+    }
     SDL_SetRenderTarget(renderer_, viewTarget_);
     if (target != nullptr) {
         Frame& painted = target->painted;
@@ -401,6 +423,26 @@ void UiRenderer::LayCanvasTexture(const Command& end) {
                            int(clippedIndices_.size()));
 }
 
+bool UiRenderer::CopyInBands(const Command& cmd) {
+    // Only an unscaled, unflipped copy: a band then gives exactly the pixels of the whole.
+    const SDL_Vertex* q = current_.VerticesOf(cmd);
+    int tw = 0, th = 0;
+    if (cmd.kind != Command::Kind::Quad || !IsUpright(q) ||
+        !sprites_.StandInSize(cmd.texture, tw, th))
+        return false;
+    if (q[2].position.x < q[1].position.x || q[0].position.y < q[1].position.y)
+        return false;
+    const float x0 = std::round(q[1].position.x), x1 = std::round(q[2].position.x);
+    const float y0 = std::round(q[1].position.y), y1 = std::round(q[0].position.y);
+    if (!(x1 > x0) || !(y1 > y0) || std::fabs(x0) > 1e6f || std::fabs(y0) > 1e6f ||
+        std::fabs(x1) > 1e6f || std::fabs(y1) > 1e6f)
+        return false;
+    const SDL_Rect src = SourceRect(q, tw, th);
+    const SDL_Rect dst{int(x0), int(y0), int(x1 - x0), int(y1 - y0)};
+    return dst.w == src.w && dst.h == src.h &&
+           sprites_.CopyInBands(cmd.texture, src, dst, q[0].color);
+}
+
 void UiRenderer::DrawCommand(const Command& cmd) {
     const SDL_Vertex* q = current_.VerticesOf(cmd);
     if (cmd.kind == Command::Kind::Geometry || !IsUpright(q)) {
@@ -438,13 +480,7 @@ void UiRenderer::DrawCommand(const Command& cmd) {
     }
     int tw = 0, th = 0;
     SDL_QueryTexture(cmd.texture, nullptr, nullptr, &tw, &th);
-    const float su0 = std::min(q[1].tex_coord.x, q[2].tex_coord.x);
-    const float su1 = std::max(q[1].tex_coord.x, q[2].tex_coord.x);
-    const float sv0 = std::min(q[1].tex_coord.y, q[0].tex_coord.y);
-    const float sv1 = std::max(q[1].tex_coord.y, q[0].tex_coord.y);
-    const SDL_Rect src{int(std::lround(su0 * tw)), int(std::lround(sv0 * th)),
-                       std::max(1, int(std::lround((su1 - su0) * tw))),
-                       std::max(1, int(std::lround((sv1 - sv0) * th)))};
+    const SDL_Rect src = SourceRect(q, tw, th);
     int flip = SDL_FLIP_NONE;
     if (q[2].position.x < q[1].position.x)
         flip |= SDL_FLIP_HORIZONTAL;

@@ -18,7 +18,9 @@ constexpr std::int64_t MEMO_KEEP_FRAMES = 64;
 // A large picture (a backdrop, or one of its halved copies) goes a third of a second after
 // it was last drawn, and one coming back is unpacked from the picture source in about 10 ms;
 // one only painted into a place's canvas picture lately (a camera travel) goes with the
-// canvas picture, so that a travel past three places holds the backdrops of two at most.
+// canvas picture. A backdrop itself (SpriteTextures::RESTING_BYTES) goes two frames after it
+// last painted a canvas picture, which names it by a stand-in from then on; one not held is
+// painted in a band at a time: a travel holds the canvas pictures and no backdrop.
 constexpr std::int64_t LARGE_SPRITE_KEEP_FRAMES = 20;
 
 }  // namespace
