@@ -345,7 +345,6 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
         // Pictures to prepare in quiet moments: the platform's, then what scenes ask for.
         std::vector<std::string> toPrefetch = options.prefetch;
         size_t prefetch = 0;
-        bool sourcePrefetched = false;  // the source holds pictures asked for ahead
         SDL_StopTextInput();
         bool textInputOn = false;
         double lastTick = Now();
@@ -440,26 +439,21 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 // Quiet: prepare a picture that will be needed soon, or let the source free
                 // the pictures it drew (the renderer keeps its own copies).
                 for (std::string& id : Screen::TakePrefetch()) toPrefetch.push_back(std::move(id));
-                if (prefetch < toPrefetch.size()) {
+                const bool prefetching = prefetch < toPrefetch.size();
+                if (prefetching) {
                     // Only the source prepares it: the slow part is painting, and a source
                     // keeps what it painted cheaply (packed), while a texture made now would
                     // sit unused until its place comes into view.
                     const std::string id = toPrefetch[prefetch++];
                     if (options.sprites)
                         options.sprites(id);
-                    // One painted picture at a time: two backdrops painted one after the
-                    // other and held together until the last is done would be the game's
-                    // largest moment, beside the place shown.
-                    if (options.releasePictures) {
-                        ui.Sprites().ClearAskedFlag();
-                        options.releasePictures();
-                    } else {
-                        sourcePrefetched = true;
-                    }
-                } else if ((ui.Sprites().AskedSource() || sourcePrefetched) &&
-                           options.releasePictures) {
+                }
+                // The source lets go of what it painted after each picture prepared ahead (two
+                // backdrops painted one after the other and held together until the last is
+                // done would be the game's largest moment, beside the place shown), and once
+                // things are quiet after pictures were asked of it.
+                if ((prefetching || ui.Sprites().AskedSource()) && options.releasePictures) {
                     ui.Sprites().ClearAskedFlag();
-                    sourcePrefetched = false;
                     options.releasePictures();
                 }
                 quietWorkLeft = prefetch < toPrefetch.size();
