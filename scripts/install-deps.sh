@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libsdl2-ttf-dev libfontconfig-dev fonts-dejavu-core fonts-dejavu-extra
-  libpng-dev
+  libpng-dev libdeflate-dev
   nlohmann-json3-dev libcurl4-openssl-dev libicu-dev libfmt-dev libsodium-dev
   libcpp-httplib-dev libmicrohttpd-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool xauth

@@ -1,5 +1,6 @@
 #include "engine/paint/PackedImage.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -67,65 +68,61 @@ std::optional<PackedImage> PackedImage::Pack(const RgbaImage& image) {
 
 namespace {
 
-// Inflates the chunks of packed bytes, from a given one on, into rows of `row` bytes,
-// undoing the differences.
-class RowInflater {
+// Inflates the chunks of packed bytes, from a given one on, a whole chunk at a time (libdeflate
+// is several times quicker at that than zlib's streaming inflate, which also sums every byte
+// it writes), undoing the differences. Rows go into the caller's memory when it asks for a
+// whole chunk's rows, into a chunk's buffer otherwise.
+class ChunkInflater {
 public:
-    RowInflater(const std::vector<uint8_t>& bytes, const std::vector<size_t>& starts,
-                int chunkRows, size_t row, size_t firstChunk)
-        : bytes_(bytes), starts_(starts), chunkRows_(chunkRows), row_(row), chunk_(firstChunk) {
-        ok_ = inflateInit(&stream_) == Z_OK;
-        initialised_ = ok_;
+    ChunkInflater(const std::vector<uint8_t>& bytes, const std::vector<size_t>& starts,
+                  int chunkRows, int height, size_t row, size_t firstChunk)
+        : bytes_(bytes), starts_(starts), chunkRows_(chunkRows), height_(height), row_(row),
+          chunk_(firstChunk), decompressor_(libdeflate_alloc_decompressor()) {}
+    ~ChunkInflater() {
+        if (decompressor_ != nullptr)
+            libdeflate_free_decompressor(decompressor_);
     }
-    ~RowInflater() {
-        if (initialised_)
-            inflateEnd(&stream_);
-    }
-    RowInflater(const RowInflater&) = delete;
-    RowInflater& operator=(const RowInflater&) = delete;
+    ChunkInflater(const ChunkInflater&) = delete;
+    ChunkInflater& operator=(const ChunkInflater&) = delete;
 
-    // Fills `out` with the next `rows` rows; false when the bytes run out or are damaged.
-    bool Next(uint8_t* out, size_t rows) {
-        for (size_t r = 0; r < rows && ok_; ++r) ok_ = NextRow(out + r * row_);
-        return ok_;
+    // The rows of the next chunk (fewer than ChunkRows at the picture's end), in `out` when
+    // it is given, or in a buffer of the inflater's own, valid until the next call; null when
+    // the bytes run out or are damaged.
+    const uint8_t* Next(int& rows, uint8_t* out = nullptr) {
+        const int first = int(chunk_) * chunkRows_;
+        if (decompressor_ == nullptr || chunk_ >= starts_.size() || first >= height_)
+            return nullptr;
+        rows = std::min(chunkRows_, height_ - first);
+        const size_t size = size_t(rows) * row_;
+        if (out == nullptr) {
+            buffer_.resize(size);
+            out = buffer_.data();
+        }
+        const size_t end = chunk_ + 1 < starts_.size() ? starts_[chunk_ + 1] : bytes_.size();
+        if (starts_[chunk_] > end || end > bytes_.size())
+            return nullptr;
+        size_t written = 0;
+        if (libdeflate_zlib_decompress(decompressor_, bytes_.data() + starts_[chunk_],
+                                       end - starts_[chunk_], out, size,
+                                       &written) != LIBDEFLATE_SUCCESS ||
+            written != size)
+            return nullptr;
+        ++chunk_;
+        for (int r = 0; r < rows; ++r) {
+            uint8_t* line = out + size_t(r) * row_;
+            for (size_t i = 4; i < row_; ++i) line[i] = uint8_t(line[i] + line[i - 4]);
+        }
+        return out;
     }
 
 private:
-    bool NextRow(uint8_t* out) {
-        if (rowsLeft_ == 0) {
-            if (chunk_ >= starts_.size() || inflateReset(&stream_) != Z_OK)
-                return false;
-            const size_t end = chunk_ + 1 < starts_.size() ? starts_[chunk_ + 1] : bytes_.size();
-            stream_.next_in = const_cast<Bytef*>(bytes_.data() + starts_[chunk_]);
-            stream_.avail_in = uInt(end - starts_[chunk_]);
-            rowsLeft_ = chunkRows_;
-            ++chunk_;
-        }
-        stream_.next_out = out;
-        stream_.avail_out = uInt(row_);
-        while (stream_.avail_out > 0) {
-            const int result = inflate(&stream_, Z_NO_FLUSH);
-            if (result == Z_STREAM_END)
-                break;
-            if (result != Z_OK)
-                return false;
-        }
-        if (stream_.avail_out != 0)
-            return false;
-        --rowsLeft_;
-        for (size_t i = 4; i < row_; ++i) out[i] = uint8_t(out[i] + out[i - 4]);
-        return true;
-    }
-
     const std::vector<uint8_t>& bytes_;
     const std::vector<size_t>& starts_;
-    int chunkRows_;
+    int chunkRows_, height_;
     size_t row_;
     size_t chunk_;
-    int rowsLeft_ = 0;
-    z_stream stream_{};
-    bool ok_ = false;
-    bool initialised_ = false;
+    libdeflate_decompressor* decompressor_;
+    std::vector<uint8_t> buffer_;
 };
 
 }  // namespace
@@ -137,14 +134,18 @@ bool PackedImage::UnpackRows(int bandRows, const RowSink& sink, int firstRow, in
     if (firstRow < 0 || firstRow >= endRow || firstRow % chunkRows_ != 0)
         return false;
     const size_t row = size_t(width_) * 4;
-    bandRows = std::clamp(bandRows, 1, endRow - firstRow);
-    std::vector<uint8_t> band(row * size_t(bandRows));
-    RowInflater inflater(bytes_, chunkStarts_, chunkRows_, row, size_t(firstRow / chunkRows_));
-    for (int y = firstRow; y < endRow; y += bandRows) {
-        const int rows = std::min(bandRows, endRow - y);
-        if (!inflater.Next(band.data(), size_t(rows)))
+    bandRows = std::max(bandRows, 1);
+    ChunkInflater inflater(bytes_, chunkStarts_, chunkRows_, height_, row,
+                           size_t(firstRow / chunkRows_));
+    for (int y = firstRow; y < endRow;) {
+        int rows = 0;
+        const uint8_t* pixels = inflater.Next(rows);
+        if (pixels == nullptr)
             return false;
-        sink(y, rows, band.data());
+        rows = std::min(rows, endRow - y);
+        for (int r = 0; r < rows; r += bandRows)
+            sink(y + r, std::min(bandRows, rows - r), pixels + size_t(r) * row);
+        y += rows;
     }
     return true;
 }
@@ -163,9 +164,14 @@ RgbaImage PackedImage::Unpack() const {
     if (width_ <= 0 || height_ <= 0)
         return {};
     RgbaImage image(width_, height_);
-    RowInflater inflater(bytes_, chunkStarts_, chunkRows_, size_t(width_) * 4, 0);
-    if (!inflater.Next(image.Pixels().data(), size_t(height_)))
-        return {};
+    const size_t row = size_t(width_) * 4;
+    ChunkInflater inflater(bytes_, chunkStarts_, chunkRows_, height_, row, 0);
+    for (int y = 0; y < height_;) {
+        int rows = 0;
+        if (inflater.Next(rows, image.Pixels().data() + size_t(y) * row) == nullptr)
+            return {};
+        y += rows;
+    }
     return image;
 }
 

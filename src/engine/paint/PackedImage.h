@@ -2,7 +2,7 @@
 // A picture kept packed in memory: each byte as the difference from the same channel of the
 // pixel to its left, then deflated at zlib's fastest level. The game's painted pictures are
 // smooth (gradients, flat areas, soft shadows), so a 1280x720 backdrop of 3.7 MB packs to
-// 0.3 to 0.8 MB in some 15 ms and comes back in about 10 ms: much cheaper to hold than the
+// 0.3 to 0.8 MB in some 15 ms and comes back in about 2 ms: much cheaper to hold than the
 // picture and much quicker to get back than painting it again (a tenth of a second or more).
 #include <cstdint>
 #include <functional>
@@ -19,8 +19,8 @@ public:
     static std::optional<PackedImage> Pack(const RgbaImage& image);
     // The picture, byte for byte; empty when the packed bytes are damaged.
     RgbaImage Unpack() const;
-    // The same rows, top to bottom, handed to `sink` `bandRows` at a time (fewer in the last
-    // band) without the whole picture ever being held: `sink(firstRow, rows, pixels)`, the
+    // The same rows, top to bottom, handed to `sink` at most `bandRows` at a time (a band
+    // ends at a chunk's end) without the whole picture ever being held: `sink(firstRow, rows, pixels)`, the
     // pixels tightly packed, valid only during the call. False when the packed bytes are
     // damaged (some bands may have been handed out by then).
     // From `firstRow` (a multiple of ChunkRows()) up to `endRow` (-1: the last) only, the
