@@ -3,7 +3,12 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace Engine {
@@ -68,6 +73,29 @@ std::optional<PackedImage> PackedImage::Pack(const RgbaImage& image) {
 
 namespace {
 
+// Each byte was packed as the difference from the same channel of the pixel to its left:
+// the row is a running sum per channel.
+void UndoDifferences(uint8_t* line, size_t bytes) {
+    size_t i = 4;
+#if defined(__SSE2__)
+    // Four pixels at a time: their sums within the four, plus the pixel before them.
+    if (bytes >= 20) {
+        uint32_t first;
+        std::memcpy(&first, line, 4);
+        __m128i before = _mm_set1_epi32(int(first));
+        for (; i + 16 <= bytes; i += 16) {
+            __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + i));
+            x = _mm_add_epi8(x, _mm_slli_si128(x, 4));
+            x = _mm_add_epi8(x, _mm_slli_si128(x, 8));
+            x = _mm_add_epi8(x, before);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(line + i), x);
+            before = _mm_shuffle_epi32(x, 0xFF);
+        }
+    }
+#endif
+    for (; i < bytes; ++i) line[i] = uint8_t(line[i] + line[i - 4]);
+}
+
 // Inflates the chunks of packed bytes, from a given one on, a whole chunk at a time (libdeflate
 // is several times quicker at that than zlib's streaming inflate, which also sums every byte
 // it writes), undoing the differences. Rows go into the caller's memory when it asks for a
@@ -75,9 +103,11 @@ namespace {
 class ChunkInflater {
 public:
     ChunkInflater(const std::vector<uint8_t>& bytes, const std::vector<size_t>& starts,
-                  int chunkRows, int height, size_t row, size_t firstChunk)
+                  int chunkRows, int height, size_t row, size_t firstChunk,
+                  std::vector<uint8_t>* scratch = nullptr)
         : bytes_(bytes), starts_(starts), chunkRows_(chunkRows), height_(height), row_(row),
-          chunk_(firstChunk), decompressor_(libdeflate_alloc_decompressor()) {}
+          chunk_(firstChunk), decompressor_(libdeflate_alloc_decompressor()),
+          buffer_(scratch != nullptr ? *scratch : own_) {}
     ~ChunkInflater() {
         if (decompressor_ != nullptr)
             libdeflate_free_decompressor(decompressor_);
@@ -108,10 +138,7 @@ public:
             written != size)
             return nullptr;
         ++chunk_;
-        for (int r = 0; r < rows; ++r) {
-            uint8_t* line = out + size_t(r) * row_;
-            for (size_t i = 4; i < row_; ++i) line[i] = uint8_t(line[i] + line[i - 4]);
-        }
+        for (int r = 0; r < rows; ++r) UndoDifferences(out + size_t(r) * row_, row_);
         return out;
     }
 
@@ -122,12 +149,14 @@ private:
     size_t row_;
     size_t chunk_;
     libdeflate_decompressor* decompressor_;
-    std::vector<uint8_t> buffer_;
+    std::vector<uint8_t> own_;
+    std::vector<uint8_t>& buffer_;
 };
 
 }  // namespace
 
-bool PackedImage::UnpackRows(int bandRows, const RowSink& sink, int firstRow, int endRow) const {
+bool PackedImage::UnpackRows(int bandRows, const RowSink& sink, int firstRow, int endRow,
+                             std::vector<uint8_t>* scratch) const {
     if (width_ <= 0 || height_ <= 0)
         return false;
     endRow = endRow < 0 ? height_ : std::min(endRow, height_);
@@ -136,7 +165,7 @@ bool PackedImage::UnpackRows(int bandRows, const RowSink& sink, int firstRow, in
     const size_t row = size_t(width_) * 4;
     bandRows = std::max(bandRows, 1);
     ChunkInflater inflater(bytes_, chunkStarts_, chunkRows_, height_, row,
-                           size_t(firstRow / chunkRows_));
+                           size_t(firstRow / chunkRows_), scratch);
     for (int y = firstRow; y < endRow;) {
         int rows = 0;
         const uint8_t* pixels = inflater.Next(rows);
@@ -158,6 +187,33 @@ PackedImage PackedImage::FromBytes(int width, int height, std::vector<uint8_t> b
     packed.chunkStarts_ = {0};
     packed.chunkRows_ = std::max(1, packed.height_);
     return packed;
+}
+
+bool PackedImage::UnpackInto(uint8_t* out, size_t pitch, int firstRow, int endRow) const {
+    if (width_ <= 0 || height_ <= 0)
+        return false;
+    endRow = endRow < 0 ? height_ : std::min(endRow, height_);
+    if (firstRow < 0 || firstRow >= endRow || firstRow % chunkRows_ != 0)
+        return false;
+    const size_t row = size_t(width_) * 4;
+    ChunkInflater inflater(bytes_, chunkStarts_, chunkRows_, height_, row,
+                           size_t(firstRow / chunkRows_));
+    for (int y = firstRow; y < endRow;) {
+        // A whole chunk's rows, one after another where they go: inflated there.
+        const bool inPlace = pitch == row && y + chunkRows_ <= endRow;
+        uint8_t* at = out + size_t(y - firstRow) * pitch;
+        int rows = 0;
+        const uint8_t* pixels = inflater.Next(rows, inPlace ? at : nullptr);
+        if (pixels == nullptr)
+            return false;
+        rows = std::min(rows, endRow - y);
+        if (!inPlace) {
+            for (int r = 0; r < rows; ++r)
+                std::memcpy(at + size_t(r) * pitch, pixels + size_t(r) * row, row);
+        }
+        y += rows;
+    }
+    return true;
 }
 
 RgbaImage PackedImage::Unpack() const {

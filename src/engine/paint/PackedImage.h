@@ -25,8 +25,15 @@ public:
     // damaged (some bands may have been handed out by then).
     // From `firstRow` (a multiple of ChunkRows()) up to `endRow` (-1: the last) only, the
     // other rows may be unpacked at the same time on another thread.
+    // `scratch`, when given, holds the rows of a chunk at a time: a caller unpacking often
+    // keeps it, so that its pages are not asked of the system again each time.
     using RowSink = std::function<void(int firstRow, int rows, const uint8_t* pixels)>;
-    bool UnpackRows(int bandRows, const RowSink& sink, int firstRow = 0, int endRow = -1) const;
+    bool UnpackRows(int bandRows, const RowSink& sink, int firstRow = 0, int endRow = -1,
+                    std::vector<uint8_t>* scratch = nullptr) const;
+    // The rows from `firstRow` (a multiple of ChunkRows()) up to `endRow` (-1: the last)
+    // written into `out`, `pitch` bytes apart: chunks are inflated in place when the rows are
+    // contiguous. False when the packed bytes are damaged.
+    bool UnpackInto(uint8_t* out, size_t pitch, int firstRow = 0, int endRow = -1) const;
     // Rows packed as one stream: where an unpacking of part of the picture may start.
     static constexpr int CHUNK_ROWS = 64;
     int ChunkRows() const { return chunkRows_; }

@@ -138,6 +138,12 @@ CameraPictures::Found CameraPictures::Get(std::string_view id, float shownWidth,
         p.owed = p.owed || worldFrame != p.lookedIn;
         return Shown(p, opaque, true);
     }
+    if (p.drawnOnce && rate > 0.0f && frameBusy_ && p.waitedIn != worldFrame - 1 &&
+        p.waitedIn != worldFrame) {
+        p.waitedIn = worldFrame;
+        p.owed = true;
+        return Shown(p, opaque, true);
+    }
     // A little early rather than a frame late: frame times add up with rounding.
     p.nextLook = rate > 0.0f ? now + 0.9 / double(rate) : now;
     p.lookedIn = worldFrame;

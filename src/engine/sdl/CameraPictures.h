@@ -50,6 +50,10 @@ public:
 
     // Starts a frame of the renderer showing the pictures.
     void BeginFrame(std::int64_t frame) { frame_ = frame; }
+    // The frame paints a new canvas picture already (a place coming into view): a look due
+    // now of a picture held to a refresh rate waits for the next frame (once), so that the
+    // two are not made in the same frame.
+    void SetFrameBusy(bool busy) { frameBusy_ = busy; }
     struct Found {
         SDL_Texture* texture = nullptr;
         int width = 0, height = 0;
@@ -99,6 +103,7 @@ private:
         std::int64_t preparedIn = -1;
         std::int64_t lastUsed = 0;
         std::int64_t lookedIn = -1;  // the world's frame of the last look
+        std::int64_t waitedIn = -1;  // the world's frame a look due waited for a busy one
         double nextLook = 0.0;       // real time from which the next look is due
         std::unique_ptr<UiRenderer> renderer;
     };
@@ -111,6 +116,7 @@ private:
     SpriteTextures& sprites_;
     bool budgeted_ = false;
     std::int64_t frame_ = 0;
+    bool frameBusy_ = false;
     std::vector<SDL_Texture*> redrawn_;
     std::map<std::string, Picture, std::less<>> pictures_;
 };

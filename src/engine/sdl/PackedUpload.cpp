@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <vector>
 
@@ -78,7 +79,8 @@ int HalvedSide(int side, int level) {
 
 bool UnpackLevel(const PackedImage& packed, int level,
                  const std::function<void(int y, const uint8_t* row)>& sink,
-                 PixelRect& opaqueCore, int firstRow, int endRow) {
+                 PixelRect& opaqueCore, int firstRow, int endRow,
+                 std::vector<uint8_t>* scratch) {
     opaqueCore = {};
     const int w = HalvedSide(packed.Width(), level), h = HalvedSide(packed.Height(), level);
     if (packed.Width() <= 0 || packed.Height() <= 0)
@@ -102,7 +104,7 @@ bool UnpackLevel(const PackedImage& packed, int level,
         [&](int, int rows, const uint8_t* pixels) {
             for (int r = 0; r < rows; ++r) chain.Push(pixels + size_t(r) * sourceRow);
         },
-        firstRow, endRow);
+        firstRow, endRow, scratch);
     chain.Finish();
     if (!ok || y != endOut)
         return false;
@@ -114,12 +116,45 @@ bool UnpackLevel(const PackedImage& packed, int level,
 }
 
 bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
-                PixelRect& opaqueCore, int firstRow, int endRow) {
+                PixelRect& opaqueCore, int firstRow, int endRow, int pixelsRow) {
     const size_t row = size_t(HalvedSide(packed.Width(), level)) * 4;
+    // At full size, with nothing to look for (an opaque picture, or a part of one), the rows
+    // are inflated where they go.
+    const bool whole = firstRow == 0 && (endRow < 0 || endRow >= packed.Height());
+    if (level == 0 && (packed.Opaque() || !whole) && packed.Width() > 0 && packed.Height() > 0) {
+        opaqueCore = {};
+        if (!packed.UnpackInto(pixels + size_t(firstRow - pixelsRow) * size_t(pitch),
+                               size_t(pitch), firstRow, endRow))
+            return false;
+        if (packed.Opaque())
+            opaqueCore = {0, 0, packed.Width(), packed.Height()};
+        return true;
+    }
     return UnpackLevel(
         packed, level,
-        [&](int y, const uint8_t* out) { std::memcpy(pixels + size_t(y) * size_t(pitch), out, row); },
+        [&](int y, const uint8_t* out) {
+            std::memcpy(pixels + size_t(y - pixelsRow) * size_t(pitch), out, row);
+        },
         opaqueCore, firstRow, endRow);
+}
+
+void RgbaToArgbRow(const uint8_t* rgba, int pixels, uint8_t* argb) {
+    if constexpr (std::endian::native == std::endian::little) {
+        // Read as 32-bit values, R is the low byte and B the third: the two swap places.
+        for (int i = 0; i < pixels; ++i) {
+            uint32_t p;
+            std::memcpy(&p, rgba + size_t(i) * 4, 4);
+            p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);
+            std::memcpy(argb + size_t(i) * 4, &p, 4);
+        }
+    } else {
+        for (int i = 0; i < pixels; ++i) {
+            const uint8_t* p = rgba + size_t(i) * 4;
+            const uint32_t q =
+                uint32_t(p[3]) << 24 | uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+            std::memcpy(argb + size_t(i) * 4, &q, 4);
+        }
+    }
 }
 
 int SplitRow(const PackedImage& packed, int level) {

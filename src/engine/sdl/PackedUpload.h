@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 #include "engine/paint/PackedImage.h"
 #include "engine/sdl/DirtyRegion.h"
@@ -28,12 +29,17 @@ SDL_Texture* UploadPacked(SDL_Renderer* renderer, const PackedImage& packed, int
 // From source row `firstRow` (a multiple of the picture's ChunkRows) to `endRow` (-1: the
 // last) only, the rows of the halved picture they make; the opaque part is then known only
 // of an opaque picture.
+// `scratch`: see PackedImage::UnpackRows.
 bool UnpackLevel(const PackedImage& packed, int level,
                  const std::function<void(int y, const uint8_t* row)>& sink,
-                 PixelRect& opaqueCore, int firstRow = 0, int endRow = -1);
-// The same rows written into `pixels`, `pitch` bytes apart (a texture's locked pixels).
+                 PixelRect& opaqueCore, int firstRow = 0, int endRow = -1,
+                 std::vector<uint8_t>* scratch = nullptr);
+// The same rows written into `pixels`, `pitch` bytes apart (a texture's locked pixels), which
+// begin with row `pixelsRow` of the halved picture.
 bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
-                PixelRect& opaqueCore, int firstRow = 0, int endRow = -1);
+                PixelRect& opaqueCore, int firstRow = 0, int endRow = -1, int pixelsRow = 0);
+// A row of pixels as bytes R, G, B, A into SDL's ARGB8888 (a 32-bit value per pixel).
+void RgbaToArgbRow(const uint8_t* rgba, int pixels, uint8_t* argb);
 // Where the picture halved `level` times may be cut into two parts unpacked at the same time
 // (a source row); -1 when it may not (small, or not wholly opaque: its opaque part is found
 // in one pass over every row).

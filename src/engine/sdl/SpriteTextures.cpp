@@ -3,8 +3,11 @@
 #include "engine/sdl/Occlusion.h"
 #include "engine/sdl/PackedUpload.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -108,7 +111,8 @@ void SpriteTextures::Clear() {
     for (Pending& p : pending_) {
         UnpackWorker::Drop(*p.job);
         SDL_UnlockTexture(p.texture);
-        SDL_DestroyTexture(p.texture);
+        if (!p.handedOut)  // one handed out is among the levels, destroyed below
+            SDL_DestroyTexture(p.texture);
     }
     pending_.clear();
     for (auto& [id, e] : entries_) {
@@ -132,6 +136,10 @@ void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLarge
                                  std::vector<SDL_Texture*>& retired) {
     if (shared_ != nullptr)
         return;  // the owner decides, for every renderer using its textures
+    if (keepLargeFrames <= 0 || frame_ - scratchUsed_ > SCRATCH_KEEP_FRAMES) {
+        std::vector<uint8_t>().swap(scratch_);
+        std::vector<uint8_t>().swap(workerScratch_);
+    }
     for (auto& [id, e] : entries_) {
         for (size_t k = 0; k < e.levels.size(); ++k) {
             // The level's size: the native size halved k times, odd sizes rounded up.
@@ -152,6 +160,7 @@ void SpriteTextures::EvictUnused(std::int64_t keepFrames, std::int64_t keepLarge
                 SDL_DestroyTexture(e.standIns[k]);
                 e.standIns[k] = nullptr;
             }
+            // (One still being made was handed out in this frame: it is never let go here.)
             if (e.levels[k] != nullptr && frame_ - e.used[k] > keep) {
                 retired.push_back(e.levels[k]);
                 opaque_.erase(e.levels[k]);
@@ -171,9 +180,12 @@ size_t SpriteTextures::TextureCount() const {
     return n;
 }
 
-void SpriteTextures::BeginFrame(bool zeroBudget) {
+void SpriteTextures::BeginFrame(bool zeroBudget, bool sideBySide) {
     if (shared_ != nullptr)
         return;
+    // A frame prepared and never drawn still gets the pixels of what it made.
+    FinishPictures();
+    sideBySide_ = sideBySide && canWarm_;
     if (asked_ && releaseSource_) {
         asked_ = false;
         releaseSource_();
@@ -243,6 +255,12 @@ SDL_Texture* SpriteTextures::MakeLevel(const SpritePicture& source, Entry& entry
             core = LargestOpaqueRect(halved);
         }
     } else if (source.packed != nullptr) {
+        if (sideBySide_ && SplitRow(*source.packed, level) < 0) {
+            if (SDL_Texture* started = StartSideBySide(source.packed, entry, level)) {
+                entry.levels[size_t(level)] = started;
+                return started;
+            }
+        }
         texture = canWarm_ ? UnpackSplit(source.packed, level, core) : nullptr;
         if (texture == nullptr)
             texture = UploadPacked(renderer_, *source.packed, level, core);
@@ -400,9 +418,44 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
     return texture;
 }
 
-void SpriteTextures::InstallPending(bool wait) {
+void SpriteTextures::FinishPictures() {
+    if (shared_ != nullptr) {
+        shared_->FinishPictures();
+        return;
+    }
+    sideBySide_ = false;
+    if (!pending_.empty())
+        InstallPending(false, true);
+}
+
+SDL_Texture* SpriteTextures::StartSideBySide(const std::shared_ptr<const PackedImage>& packed,
+                                             Entry& entry, int level) {
+    const int w = HalvedSide(entry.width, level), h = HalvedSide(entry.height, level);
+    SDL_Texture* texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
+    if (texture == nullptr)
+        return nullptr;
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    if (!worker_)
+        worker_ = std::make_unique<UnpackWorker>();
+    opaque_.erase(texture);  // a texture gone before may have had this address
+    pending_.push_back({&entry, level, texture,
+                        worker_->Start(packed, level, static_cast<uint8_t*>(pixels), pitch, 0, -1,
+                                       UnpackWorker::When::Now),
+                        true});
+    return texture;
+}
+
+void SpriteTextures::InstallPending(bool wait, bool waitHandedOut) {
     for (auto it = pending_.begin(); it != pending_.end();) {
-        if (!wait && !UnpackWorker::Done(*it->job)) {
+        if (!wait && !(waitHandedOut && it->handedOut) && !UnpackWorker::Done(*it->job)) {
             ++it;
             continue;
         }
@@ -413,8 +466,21 @@ void SpriteTextures::InstallPending(bool wait) {
 }
 
 void SpriteTextures::Install(Pending& p) {
-    SDL_UnlockTexture(p.texture);
     Entry& e = *p.entry;
+    if (p.handedOut) {
+        // Commands name it already: it stays, see-through where its pixels could not be had.
+        if (!p.job->ok) {
+            LogError(fmt::format("A packed {0}x{1} picture is damaged", e.width, e.height));
+            int h = 0;
+            SDL_QueryTexture(p.texture, nullptr, nullptr, nullptr, &h);
+            std::memset(p.job->pixels, 0, size_t(p.job->pitch) * size_t(h));
+        } else if (!p.job->opaqueCore.Empty()) {
+            opaque_[p.texture] = p.job->opaqueCore;
+        }
+        SDL_UnlockTexture(p.texture);
+        return;
+    }
+    SDL_UnlockTexture(p.texture);
     if (!p.job->ok || e.levels[size_t(p.level)] != nullptr) {
         SDL_DestroyTexture(p.texture);
         return;

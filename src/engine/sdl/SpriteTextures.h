@@ -52,7 +52,15 @@ public:
     // Starts a frame: resets the preparation budget and the "left out" flag. With
     // `zeroBudget` (a window's very first frame, which should show at once) no new picture is
     // prepared in a budgeted frame.
-    void BeginFrame(bool zeroBudget = false);
+    // With `sideBySide`, on a software renderer, a new copy of a picture the source holds
+    // packed is made on the worker threads while the frame goes on being prepared: the
+    // texture handed out has no pixels until FinishPictures(), which whoever draws the frame
+    // calls before drawing with any of them (a frame's new pictures, a dozen icons at a new
+    // size, are then made side by side instead of one after the other on this thread).
+    void BeginFrame(bool zeroBudget = false, bool sideBySide = false);
+    // Waits for the pictures being made for this frame and gives them their pixels; from
+    // now until the next BeginFrame, new pictures are made at once.
+    void FinishPictures();
     // True when some picture was left out in this frame.
     bool LeftSomethingOut() const { return shared_ ? shared_->leftOut_ : leftOut_; }
     // True when pictures were asked of the source since the last ClearAskedFlag(): a source
@@ -177,14 +185,26 @@ private:
         int level = 0;
         SDL_Texture* texture = nullptr;
         std::shared_ptr<UnpackWorker::Job> job;
+        // Handed out already (made for this frame), not only on its way for a later one.
+        bool handedOut = false;
     };
-    // Takes in what the worker finished (or, with `wait`, everything it was given).
-    void InstallPending(bool wait);
+    // Takes in what the workers finished; with `wait`, everything they were given, with
+    // `waitHandedOut` what was handed out.
+    void InstallPending(bool wait, bool waitHandedOut = false);
+    // A texture of the packed picture, handed out at once and made on a worker (null when it
+    // cannot be made so).
+    SDL_Texture* StartSideBySide(const std::shared_ptr<const PackedImage>& packed, Entry& entry,
+                                 int level);
     // A texture of a large opaque packed picture unpacked in two parts at once, this thread
     // and the worker's; null when it cannot be split.
     SDL_Texture* UnpackSplit(const std::shared_ptr<const PackedImage>& packed, int level,
                              PixelRect& core);
     void Install(Pending& pending);
+    // The rows of the packed picture halved `level` times, from source row `first` to `end`,
+    // to `take` top to bottom; on a software renderer every other chunk is unpacked on a
+    // worker meanwhile. False when the bytes are damaged.
+    bool UnpackRowsInOrder(const std::shared_ptr<const PackedImage>& packed, int level, int first,
+                           int end, const std::function<void(int, const uint8_t*)>& take);
     SDL_Texture* Level(std::string_view id, Entry& entry, int level, bool intoCanvasPicture);
     SDL_Texture* MakeLevel(const SpritePicture& source, Entry& entry, int level);
 
@@ -211,8 +231,15 @@ private:
     std::int64_t frame_ = 0;
     std::chrono::steady_clock::time_point frameStart_;
     bool canWarm_ = false;  // a software renderer: locked texture pixels are plain memory
+    bool sideBySide_ = false;
     std::vector<Pending> pending_;
     std::unique_ptr<UnpackWorker> worker_;
+    // Rows of a chunk, unpacked here and on the worker while a backdrop is painted a band at
+    // a time: kept while backdrops keep coming (a travel past several places), so that their
+    // pages are not asked of the system again for each; let go when things are quiet.
+    static constexpr std::int64_t SCRATCH_KEEP_FRAMES = 300;
+    std::vector<uint8_t> scratch_, workerScratch_;
+    std::int64_t scratchUsed_ = 0;
 };
 
 // One halving step with a 2x2 box filter on premultiplied colour, so transparent edges do not

@@ -80,12 +80,22 @@ bool SpriteTextures::CopyInBands(const SDL_Texture* standIn, const SDL_Rect& src
     if (src.x < 0 || src.w <= 0 || src.x + src.w > w || src.y < 0 || src.h <= 0 ||
         src.y + src.h > h || dst.w != src.w || dst.h != src.h)
         return false;
+    // A wholly opaque picture drawn untinted gives its own pixels: copied in the target's
+    // format, a software renderer moves the rows as they are instead of blending each pixel.
+    Uint32 targetFormat = 0;
+    SDL_Texture* target = SDL_GetRenderTarget(renderer_);
+    const bool untinted = color.r == 255 && color.g == 255 && color.b == 255 && color.a == 255;
+    const bool plain = untinted && source.packed != nullptr && source.packed->Opaque() &&
+                       target != nullptr &&
+                       SDL_QueryTexture(target, &targetFormat, nullptr, nullptr, nullptr) == 0 &&
+                       targetFormat == SDL_PIXELFORMAT_ARGB8888;
     constexpr int BAND_ROWS = 32;
-    SDL_Texture* band = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STREAMING, w, BAND_ROWS);
+    SDL_Texture* band =
+        SDL_CreateTexture(renderer_, plain ? SDL_PIXELFORMAT_ARGB8888 : SDL_PIXELFORMAT_RGBA32,
+                          SDL_TEXTUREACCESS_STREAMING, w, BAND_ROWS);
     if (band == nullptr)
         return false;
-    SDL_SetTextureBlendMode(band, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureBlendMode(band, plain ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(band, color.r, color.g, color.b);
     SDL_SetTextureAlphaMod(band, color.a);
     void* pixels = nullptr;
@@ -105,19 +115,21 @@ bool SpriteTextures::CopyInBands(const SDL_Texture* standIn, const SDL_Rect& src
             return;
         if (rows == 0)
             top = y;
-        std::memcpy(static_cast<uint8_t*>(pixels) + size_t(rows) * size_t(pitch), row,
-                    size_t(w) * 4);
+        uint8_t* out = static_cast<uint8_t*>(pixels) + size_t(rows) * size_t(pitch);
+        if (plain)
+            RgbaToArgbRow(row, w, out);
+        else
+            std::memcpy(out, row, size_t(w) * 4);
         if (++rows == BAND_ROWS)
             flush();
     };
     if (source.packed != nullptr) {
-        PixelRect core;
         // Only the chunks holding the rows wanted are unpacked.
         const int chunk = source.packed->ChunkRows();
-        const int first = chunk % (1 << level) == 0 ? ((y0 << level) / chunk) * chunk : 0;
-        const bool unpacked = UnpackLevel(*source.packed, level, take, core, first,
-                                          std::min(entry.height, y1 << level));
-        ok = unpacked && ok;
+        const bool aligned = chunk % (1 << level) == 0;
+        const int first = aligned ? ((y0 << level) / chunk) * chunk : 0;
+        const int end = std::min(entry.height, y1 << level);
+        ok = UnpackRowsInOrder(source.packed, level, first, end, take) && ok;
     } else {
         const auto& all = source.image->Pixels();
         for (int y = y0; y < y1; ++y) take(y, &all[size_t(y) * size_t(w) * 4]);
@@ -127,6 +139,47 @@ bool SpriteTextures::CopyInBands(const SDL_Texture* standIn, const SDL_Rect& src
     SDL_UnlockTexture(band);
     SDL_DestroyTexture(band);
     return ok;
+}
+
+bool SpriteTextures::UnpackRowsInOrder(const std::shared_ptr<const PackedImage>& packed, int level,
+                                       int first, int end,
+                                       const std::function<void(int, const uint8_t*)>& take) {
+    PixelRect core;
+    const int chunk = packed->ChunkRows();
+    scratchUsed_ = frame_;
+    // Chunk by chunk, every other one unpacked on a worker meanwhile into a buffer of its own
+    // (a chunk's rows, not the picture's): the rows still come out top to bottom, in about
+    // half the time on this thread.
+    if (!canWarm_ || first % chunk != 0 || chunk % (1 << level) != 0 || end - first <= chunk)
+        return UnpackLevel(*packed, level, take, core, first, end, &scratch_);
+    if (!worker_)
+        worker_ = std::make_unique<UnpackWorker>();
+    const int w = HalvedSide(packed->Width(), level);
+    const size_t row = size_t(w) * 4;
+    std::vector<uint8_t>& theirs = workerScratch_;
+    theirs.resize(row * size_t(chunk >> level));
+    for (int at = first; at < end; at += 2 * chunk) {
+        const int mineEnd = std::min(end, at + chunk);
+        const int theirsEnd = std::min(end, at + 2 * chunk);
+        std::shared_ptr<UnpackWorker::Job> job;
+        if (mineEnd < theirsEnd)
+            job = worker_->Start(packed, level, theirs.data(), int(row), mineEnd,
+                                 theirsEnd == packed->Height() ? -1 : theirsEnd,
+                                 UnpackWorker::When::Now, mineEnd >> level);
+        const bool mine = UnpackLevel(*packed, level, take, core, at,
+                                      mineEnd == packed->Height() ? -1 : mineEnd, &scratch_);
+        if (job)
+            UnpackWorker::Wait(*job);
+        if (!mine || (job && !job->ok))
+            return false;
+        if (job) {
+            const int from = mineEnd >> level;
+            const int to = theirsEnd == packed->Height() ? HalvedSide(packed->Height(), level)
+                                                         : theirsEnd >> level;
+            for (int y = from; y < to; ++y) take(y, &theirs[size_t(y - from) * row]);
+        }
+    }
+    return true;
 }
 
 }  // namespace Engine

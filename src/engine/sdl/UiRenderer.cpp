@@ -87,6 +87,7 @@ void UiRenderer::SetDrawingPath(DrawingPath path) {
 }
 
 void UiRenderer::SetBudgeted(bool budgeted) {
+    budgeted_ = budgeted;
     sprites_.SetBudgeted(budgeted);
     if (pictures_)
         pictures_->SetBudgeted(budgeted);
@@ -128,13 +129,17 @@ bool UiRenderer::Prepare() {
         Invalidate();
     }
     // The very first frame shows at once, without waiting for any picture.
-    sprites_.BeginFrame(firstPrepare_);
+    // New copies of pictures are made side by side while the frame is prepared (see Draw).
+    sprites_.BeginFrame(firstPrepare_, true);
     firstPrepare_ = false;
     current_.Clear();
+    textSpent_ = {};
+    textsOwed_ = false;
     imageOrder_.swap(nextImageOrder_);
     nextImageOrder_.clear();
     imageOrderAt_ = 0;
     freshTargets_.clear();
+    paintsCanvas_ = false;
     prepared_ = true;
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
@@ -204,9 +209,10 @@ bool UiRenderer::Prepare() {
 
 void UiRenderer::WarmWorldCanvas(const Canvas& canvas, const std::vector<const DrawItem*>& items,
                                  const Matrix4x4& toLocal, float bw, float bh) {
-    // Made a frame early, a backdrop is held beside those of the places still in view: with
-    // two large canvas pictures held already (a travel between them), it is made when it is
-    // needed instead, so that a travel past three places never holds three at once.
+    // Made a frame early, a canvas picture and its pictures are held beside those of the
+    // places still in view: with two large canvas pictures held already (a travel between
+    // them), they are made when they are needed instead, so that a travel past three places
+    // never holds three at once.
     int held = 0;  // (a place just left behind is held for a couple of frames more)
     for (const auto& [id, target] : worldTargets_) {
         if (target.texture != nullptr &&
@@ -218,6 +224,16 @@ void UiRenderer::WarmWorldCanvas(const Canvas& canvas, const std::vector<const D
     // The sizes its pictures will be painted at into the canvas's texture (as below).
     const float ppu = std::min({std::max(canvas.ScaleFactor(), 0.05f), float(MAX_TARGET_SIDE) / bw,
                                 float(MAX_TARGET_SIDE) / bh});
+    // The canvas picture itself: a new one of a window's size costs a couple of
+    // milliseconds in fresh memory alone, better spent in this frame than in the next, which
+    // paints it.
+    WorldTarget& target = worldTargets_[canvas.InstanceId()];
+    if (target.texture == nullptr &&
+        MakeTarget(target, std::max(1, int(std::lround(bw * ppu))),
+                   std::max(1, int(std::lround(bh * ppu))))) {
+        target.ppu = ppu;
+        target.lastUsed = frame_;
+    }
     for (const DrawItem* item : items) {
         if (item->graphic == nullptr || item->color.a <= 0.002f ||
             typeid(*item->graphic) != typeid(UI::Image))
@@ -230,6 +246,27 @@ void UiRenderer::WarmWorldCanvas(const Canvas& canvas, const std::vector<const D
         sprites_.Warm(image.sprite, Vector3::Distance(l[1], l[2]) * ppu,
                       Vector3::Distance(l[0], l[1]) * ppu);
     }
+}
+
+bool UiRenderer::MakeTarget(WorldTarget& target, int tw, int th) {
+    if (target.texture) {
+        Retire(target.texture);
+        SDL_DestroyTexture(target.texture);
+    }
+    target.texture =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, tw, th);
+    target.width = tw;
+    target.height = th;
+    target.made = frame_;
+    target.paintedValid = false;
+    if (target.texture == nullptr) {
+        LogError(fmt::format("Cannot create a {0}x{1} canvas texture: {2}", tw, th, SDL_GetError()));
+        return false;
+    }
+    SDL_SetTextureScaleMode(target.texture, SDL_ScaleModeLinear);
+    if (SDL_SetTextureBlendMode(target.texture, premultiplied_) != 0)
+        SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
+    return true;
 }
 
 void UiRenderer::ProjectGrid(ProjectedGrid& out, const Transform& t, const Camera::Mapping& view,
@@ -370,26 +407,12 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
     const int tw = std::max(1, int(std::lround(bw * ppu)));
     const int th = std::max(1, int(std::lround(bh * ppu)));
     if (target.texture == nullptr || target.width != tw || target.height != th) {
-        if (target.texture) {
-            Retire(target.texture);
-            SDL_DestroyTexture(target.texture);
-        }
-        target.texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                           SDL_TEXTUREACCESS_TARGET, tw, th);
-        target.width = tw;
-        target.height = th;
-        target.made = frame_;
-        target.paintedValid = false;
-        if (target.texture == nullptr) {
-            LogError(
-                fmt::format("Cannot create a {0}x{1} canvas texture: {2}", tw, th, SDL_GetError()));
+        if (!MakeTarget(target, tw, th))
             return;
-        }
-        SDL_SetTextureScaleMode(target.texture, SDL_ScaleModeLinear);
-        if (SDL_SetTextureBlendMode(target.texture, premultiplied_) != 0)
-            SDL_SetTextureBlendMode(target.texture, SDL_BLENDMODE_BLEND);
         freshTargets_.push_back(target.texture);
     }
+    // A canvas picture painted in this frame (new, or made a frame early).
+    paintsCanvas_ = paintsCanvas_ || !target.paintedValid;
     target.lastUsed = frame_;
     target.ppu = ppu;
 

@@ -23,6 +23,7 @@
 #include <SDL.h>
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -109,9 +110,14 @@ public:
     // The rectangles drawn again by the last partial draw (empty after a whole one): a window
     // need only send these to the screen.
     const std::vector<PixelRect>& LastDrawnRects() const { return drawnRects_; }
-    // True when pictures were left out of the prepared frame to keep the frame rate: the
-    // frame loop must run another frame.
+    // True when pictures were left out of the prepared frame to keep the frame rate, or a
+    // label was shown from its last picture: the frame loop must run another frame.
     bool Incomplete() const;
+    // In a budgeted frame, a label wanted at a new size (a place zoomed, a popup shrinking)
+    // is laid out and drawn anew while this lasts; after that, one that was shown before is
+    // shown from its last picture, scaled, and drawn anew in a later frame.
+    static constexpr std::chrono::microseconds TEXT_BUDGET{1000};
+    void SetTextBudget(std::chrono::microseconds budget) { textBudget_ = budget; }
     // Real seconds until a camera's picture held back by its refresh rate is due its next
     // look (the frame loop wakes for it as for a timer); none when no look is owed.
     std::optional<double> OwedLookIn() const;
@@ -273,7 +279,9 @@ private:
         std::string text;
         std::uint64_t textsErased = 0;  // entry stands while no label picture went since
         bool made = false;
+        bool stoodIn = false;        // shown from a picture of another size, for now
         TextEntry* entry = nullptr;  // null: nothing drawn
+        int pixelSize = 0;           // of entry's picture
         std::array<SDL_Vertex, 4> quad4{};
         std::int64_t lastUsed = 0;
     };
@@ -292,11 +300,16 @@ private:
     void PrepareWorldCanvas(const UI::Canvas& canvas,
                             const std::vector<const UI::DrawItem*>& items);
     // Starts making the pictures of a world canvas about to come into view.
+    // A canvas's texture of that size in place of the one it has (logged when it cannot be
+    // made).
+    bool MakeTarget(WorldTarget& target, int width, int height);
     void WarmWorldCanvas(const UI::Canvas& canvas, const std::vector<const UI::DrawItem*>& items,
                          const Matrix4x4& toLocal, float bw, float bh);
     // A world point in the target's pixels (y up) seen through `camera`, and its distance.
     Vector3 ToTarget(const Camera::Mapping& camera, Vector3 world) const;
-    TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth);
+    // Null when it would have to be drawn anew and `mayWait` and the frame's text budget is
+    // spent.
+    TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth, bool mayWait = false);
     // Lets go of what was not drawn lately; with `allUnused`, of all the last frame did not use.
     void EvictUnused(bool allUnused = false);
     // A texture about to be destroyed: a later texture at the same address must not be
@@ -348,6 +361,11 @@ private:
     Frame drawn_;
     bool drawnOnce_ = false;
     bool prepared_ = false;  // current_ is newer than drawn_
+    bool budgeted_ = false;
+    std::chrono::steady_clock::duration textSpent_{};  // drawing labels, this frame
+    std::chrono::steady_clock::duration textBudget_ = TEXT_BUDGET;
+    bool textsOwed_ = false;  // some label was shown from a picture of another size
+    bool paintsCanvas_ = false;  // a canvas picture is painted afresh in this frame
     bool partial_ = false;
     SDL_Color drawnClear_{};
     DrawReport lastDraw_;

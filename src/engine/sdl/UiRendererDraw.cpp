@@ -64,6 +64,8 @@ SDL_Color UiRenderer::ClearFor(const Frame& frame, size_t& skip) const {
 }
 
 void UiRenderer::Draw() {
+    // The pictures made for this frame get their pixels before anything is drawn with them.
+    sprites_.FinishPictures();
     if (pictures_) {
         pictures_->Draw();
         for (SDL_Texture* picture : pictures_->Redrawn()) scaled_.DropOf(picture);
@@ -498,7 +500,17 @@ void UiRenderer::DrawCommand(const Command& cmd) {
         }
         SDL_SetTextureColorMod(drawn, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(drawn, c.a);
+        // Opaque texels at full alpha blend to themselves: copied, a software renderer moves
+        // them several times faster (a backdrop painted into a canvas picture).
+        const PixelRect* core = drawn == cmd.texture && c.a == 255 ? sprites_.OpaqueCore(drawn)
+                                                                   : nullptr;
+        const bool copied = core != nullptr && core->x0 <= src.x && core->y0 <= src.y &&
+                            core->x1 >= src.x + src.w && core->y1 >= src.y + src.h;
+        if (copied)
+            SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_NONE);
         SDL_RenderCopyF(renderer_, drawn, &from, &dst);
+        if (copied)
+            SDL_SetTextureBlendMode(drawn, SDL_BLENDMODE_BLEND);
         return;
     }
     SDL_SetTextureColorMod(cmd.texture, c.r, c.g, c.b);

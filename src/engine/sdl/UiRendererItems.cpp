@@ -185,6 +185,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     if (picture) {
         if (pictures_ == nullptr)
             return;  // a camera's picture within a camera's picture
+        pictures_->SetFrameBusy(paintsCanvas_);
         const CameraPictures::Found found = pictures_->Get(
             image.sprite, pixelWidth, pixelHeight, image.preserveAspect, item.color.a >= 1.0f);
         if (found.texture == nullptr)
@@ -294,7 +295,8 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     current_.Push(Command::Kind::Quad, texture, memo.quad4.data(), 4);
 }
 
-UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth) {
+UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth,
+                                           bool mayWait) {
     const TextRunStyle base = BaseStyleOf(label);
     const int column = int(label.alignment) % 3;
     const Color c = label.color * label.Tint();
@@ -303,7 +305,10 @@ UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize,
         (base.bold ? 1 : 0) | (base.italic ? 2 : 0), column, label.richText ? 1 : 0,
         label.lineSpacing, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), label.text);
     auto it = texts_.find(key);
+    if (it == texts_.end() && mayWait && budgeted_ && textSpent_ >= textBudget_)
+        return nullptr;
     if (it == texts_.end()) {
+        const auto start = std::chrono::steady_clock::now();
         TextLayoutRequest request;
         request.runs = ParseRichText(label.text, label.richText, base, label.fontSize);
         request.pixelSize = pixelSize;
@@ -318,6 +323,7 @@ UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize,
         const RgbaImage picture = RenderText(fonts_, entry.layout);
         entry.texture = UploadTexture(renderer_, picture);
         it = texts_.emplace(key, std::move(entry)).first;
+        textSpent_ += std::chrono::steady_clock::now() - start;
     }
     it->second.lastUsed = frame_;
     return &it->second;
@@ -344,15 +350,19 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
     memo.lastUsed = frame_;
     // The same words placed the same way: the picture and its corners of last time, while
     // no label picture was let go (the kept one may be among them).
-    if (memo.made && memo.textsErased == textsErased_ && SameKey(key, memo.key) &&
-        memo.text == label.text) {
+    const bool memoStands = memo.made && memo.textsErased == textsErased_;
+    if (memoStands && !memo.stoodIn && SameKey(key, memo.key) && memo.text == label.text) {
         if (memo.entry != nullptr) {
             memo.entry->lastUsed = frame_;
             current_.Push(Command::Kind::Quad, memo.entry->texture, memo.quad4.data(), 4);
         }
         return;
     }
+    // What stands in for the label while its picture at a new size waits for a later frame.
+    TextEntry* const before = memoStands && memo.text == label.text ? memo.entry : nullptr;
+    const int beforeSize = memo.pixelSize;
     memo.made = true;
+    memo.stoodIn = false;
     memo.key = key;
     memo.text = label.text;
     memo.textsErased = textsErased_;
@@ -368,17 +378,28 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
     if (pixelSize < 2)
         return;
     const float wrap = label.wrap ? r.width * ppu : 0.0f;
-    TextEntry* entry = TextFor(label, pixelSize, wrap);
+    TextEntry* entry = TextFor(label, pixelSize, wrap, before != nullptr && beforeSize > 0);
+    // Its picture's pixels per label unit: a stand-in drawn at another size is scaled.
+    float texPpu = ppu;
+    if (entry == nullptr && before != nullptr && before->texture != nullptr) {
+        entry = before;
+        texPpu = ppu * float(beforeSize) / float(pixelSize);
+        memo.stoodIn = true;
+        textsOwed_ = true;
+    }
     if (entry == nullptr || entry->texture == nullptr)
         return;
+    entry->lastUsed = frame_;
+    memo.pixelSize = memo.stoodIn ? beforeSize : pixelSize;
     int tw = 0, th = 0;
     SDL_QueryTexture(entry->texture, nullptr, nullptr, &tw, &th);
     // The block in the label's own units, placed by the alignment.
-    const float bw = float(tw) / ppu, bh = float(th) / ppu;
+    const float bw = float(tw) / texPpu, bh = float(th) / texPpu;
+    const float lineWidth = float(entry->layout.width) / texPpu;
     const int column = int(label.alignment) % 3, row = int(label.alignment) / 3;
     const float left = column == 0   ? r.XMin()
-                       : column == 1 ? r.x + (r.width - float(entry->layout.width) / ppu) / 2.0f
-                                     : r.XMax() - float(entry->layout.width) / ppu;
+                       : column == 1 ? r.x + (r.width - lineWidth) / 2.0f
+                                     : r.XMax() - lineWidth;
     const float top = row == 0 ? r.YMax() : row == 1 ? r.y + (r.height + bh) / 2.0f : r.YMin() + bh;
     float fx0 = (left - r.XMin()) / r.width, fx1 = (left + bw - r.XMin()) / r.width;
     float fy1 = (top - r.YMin()) / r.height, fy0 = (top - bh - r.YMin()) / r.height;

@@ -7,7 +7,7 @@
 namespace Engine {
 
 bool UiRenderer::Incomplete() const {
-    return sprites_.LeftSomethingOut();
+    return sprites_.LeftSomethingOut() || textsOwed_;
 }
 
 std::optional<double> UiRenderer::OwedLookIn() const {

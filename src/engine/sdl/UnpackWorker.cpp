@@ -1,10 +1,20 @@
 #include "engine/sdl/UnpackWorker.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "engine/sdl/PackedUpload.h"
 
 namespace Engine {
+
+int UnpackWorker::DefaultThreads() {
+    // A few are plenty: a frame's new pictures are small, and the main thread and the
+    // display server want cores of their own.
+    const unsigned cores = std::thread::hardware_concurrency();
+    return int(std::clamp(cores > 2 ? cores - 2 : 1u, 1u, 3u));
+}
+
+UnpackWorker::UnpackWorker(int threads) : maxThreads_(size_t(std::max(threads, 1))) {}
 
 UnpackWorker::~UnpackWorker() {
     {
@@ -17,13 +27,13 @@ UnpackWorker::~UnpackWorker() {
         queue_.clear();
     }
     wake_.notify_all();
-    if (thread_.joinable())
-        thread_.join();
+    for (std::thread& thread : threads_) thread.join();
 }
 
 std::shared_ptr<UnpackWorker::Job> UnpackWorker::Start(std::shared_ptr<const PackedImage> packed,
                                                        int level, uint8_t* pixels, int pitch,
-                                                       int firstRow, int endRow) {
+                                                       int firstRow, int endRow, When when,
+                                                       int pixelsRow) {
     auto job = std::make_shared<Job>();
     job->packed = std::move(packed);
     job->level = level;
@@ -31,12 +41,21 @@ std::shared_ptr<UnpackWorker::Job> UnpackWorker::Start(std::shared_ptr<const Pac
     job->pitch = pitch;
     job->firstRow = firstRow;
     job->endRow = endRow;
+    job->pixelsRow = pixelsRow;
     job->done = job->finished.get_future().share();
     {
         std::lock_guard<std::mutex> lock(mutex_);
-        queue_.push_back(job);
-        if (!thread_.joinable())
-            thread_ = std::thread([this] { Run(); });
+        if (when == When::Now) {
+            // After the other urgent ones, before those for later frames.
+            auto at = std::find_if(queue_.begin(), queue_.end(),
+                                   [](const auto& queued) { return !queued->urgent; });
+            job->urgent = true;
+            queue_.insert(at, job);
+        } else {
+            queue_.push_back(job);
+        }
+        if (size_t(idle_) < queue_.size() && threads_.size() < maxThreads_)
+            threads_.emplace_back([this] { Run(); });
     }
     wake_.notify_one();
     return job;
@@ -60,7 +79,9 @@ void UnpackWorker::Run() {
         std::shared_ptr<Job> job;
         {
             std::unique_lock<std::mutex> lock(mutex_);
+            ++idle_;
             wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            --idle_;
             if (stopping_)
                 return;
             job = std::move(queue_.front());
@@ -68,7 +89,7 @@ void UnpackWorker::Run() {
         }
         if (!job->dropped)
             job->ok = UnpackInto(*job->packed, job->level, job->pixels, job->pitch,
-                                 job->opaqueCore, job->firstRow, job->endRow);
+                                 job->opaqueCore, job->firstRow, job->endRow, job->pixelsRow);
         job->finished.set_value();
     }
 }

@@ -99,6 +99,17 @@ TEST(PackedImage, PartsOfATallPictureComeBackOnTheirOwn) {
             },
             p.first, p.end);
         EXPECT_EQ(ok, p.ok) << p.first << " to " << p.end;
+        // Straight into memory laid out as rows are (whole chunks inflated in place) and as
+        // they are not (rows padded apart).
+        for (size_t pitch : {row, row + 12}) {
+            std::vector<uint8_t> into(size_t(h) * pitch, 7);
+            EXPECT_EQ(packed->UnpackInto(into.data(), pitch, p.first, p.end), p.ok);
+            for (int y = p.first; p.ok && y < p.end; ++y)
+                EXPECT_TRUE(std::equal(tall.Pixels().begin() + std::ptrdiff_t(size_t(y) * row),
+                                       tall.Pixels().begin() + std::ptrdiff_t(size_t(y + 1) * row),
+                                       into.begin() + std::ptrdiff_t(size_t(y - p.first) * pitch)))
+                    << "row " << y << ", pitch " << pitch;
+        }
         if (p.ok) {
             EXPECT_EQ(rows.size(), size_t(p.end - p.first) * row);
             EXPECT_TRUE(std::equal(rows.begin(), rows.end(),

@@ -28,6 +28,7 @@ protected:
         // off to the side, out of the main camera's view.
         SdlTest::CameraAndWorldCanvas room = SdlTest::WorldCanvasBeforeCamera(0.01f);
         SdlTest::AddImage(room.canvas->gameObject(), {}, {200.0f, 150.0f}, Color::Green());
+        roomCamera = room.camera;
         RectTransform& far = CreateUIObject("FarWall");
         Canvas& farCanvas = far.gameObject().AddComponent<Canvas>();
         farCanvas.renderMode = RenderMode::WorldSpace;
@@ -61,6 +62,7 @@ protected:
     SdlTest::SoftwareTarget target{W, H};
     UiRenderer ui{target.Renderer(), [](std::string_view) { return nullptr; }};
     Camera* pictureCamera = nullptr;
+    Camera* roomCamera = nullptr;
     Image* poster = nullptr;
     Image* monitor = nullptr;
     bool changed = false;
@@ -186,6 +188,33 @@ TEST_F(CameraPictureTest, WakingWhenTheOwedLookSaysTakesIt) {
     p = target.Picture();
     EXPECT_EQ(Monitor(p), (Rgba8{0, 255, 0, 255}));
     EXPECT_FALSE(ui.OwedLookIn().has_value());
+}
+
+// A look due in a frame that paints a new canvas picture (a place coming into view) waits for
+// the next frame, once: the two are not made in the same frame, and the change still shows
+// a frame later.
+TEST_F(CameraPictureTest, ALookDueInABusyFrameWaitsOneFrame) {
+    pictureCamera->targetTexture->SetRefreshRate(15.0f);
+    ui.SetBudgeted(true);
+    RectTransform& newcomer = CreateUIObject("Newcomer");
+    Canvas& canvas = newcomer.gameObject().AddComponent<Canvas>();
+    canvas.renderMode = RenderMode::WorldSpace;
+    canvas.worldCamera = roomCamera;
+    newcomer.SetSizeDelta({100.0f, 100.0f});
+    newcomer.gameObject().transform().localScale = {0.01f, 0.01f, 0.01f};
+    newcomer.gameObject().transform().localPosition = {-2.5f, 0.0f, 0.0f};
+    SdlTest::AddImage(newcomer.gameObject(), {}, {100.0f, 100.0f}, Color::White());
+    newcomer.gameObject().SetActive(false);
+    Draw();
+    poster->color = Color::Blue();
+    World::Tick(1.0f / 15.0f);  // the next look is due
+    newcomer.gameObject().SetActive(true);
+    changed = ui.Prepare();
+    ui.Draw();
+    EXPECT_EQ(Monitor(target.Picture()), (Rgba8{255, 0, 0, 255})) << "looked in the busy frame";
+    ASSERT_TRUE(ui.OwedLookIn().has_value());
+    EXPECT_EQ(*ui.OwedLookIn(), 0.0);
+    EXPECT_EQ(Monitor(Draw()), (Rgba8{0, 0, 255, 255}));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
@@ -117,12 +118,21 @@ TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
                 return packed;
             return nullptr;
         });
+        // Made side by side on the workers while a frame is prepared: the same again, once
+        // the frame's pictures are finished.
+        SpriteTextures sideBySide(target.Renderer(), [&](std::string_view) -> SpritePicture {
+            return packed;
+        });
         for (float scale : {1.0f, 0.45f, 0.2f, 0.1f}) {
             plain.BeginFrame();
             fromPacked.BeginFrame();
+            sideBySide.BeginFrame(false, true);
             const float width = float(nw) * scale, height = float(nh) * scale;
             const auto a = plain.Get("note", width, height);
             const auto b = fromPacked.Get("note", width, height);
+            const auto c = sideBySide.Get("note", width, height);
+            ASSERT_NE(c.texture, nullptr);
+            sideBySide.FinishPictures();
             ASSERT_NE(a.texture, nullptr);
             ASSERT_NE(b.texture, nullptr);
             EXPECT_EQ(b.width, nw);
@@ -132,8 +142,18 @@ TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
             EXPECT_EQ(Drawn(target.Renderer(), a.texture, w, h).Pixels(),
                       Drawn(target.Renderer(), b.texture, w, h).Pixels())
                 << nw << "x" << nh << " drawn at " << scale;
+            EXPECT_EQ(Drawn(target.Renderer(), a.texture, w, h).Pixels(),
+                      Drawn(target.Renderer(), c.texture, w, h).Pixels())
+                << nw << "x" << nh << " drawn at " << scale << ", made side by side";
+            const PixelRect* coreC = sideBySide.OpaqueCore(c.texture);
             const PixelRect* coreA = plain.OpaqueCore(a.texture);
             const PixelRect* coreB = fromPacked.OpaqueCore(b.texture);
+            // (a tall opaque one is still made at once, in two parts)
+            ASSERT_EQ(coreA == nullptr, coreC == nullptr);
+            if (coreA != nullptr) {
+                EXPECT_EQ(coreA->x0, coreC->x0);
+                EXPECT_EQ(coreA->y1, coreC->y1);
+            }
             ASSERT_EQ(coreA == nullptr, coreB == nullptr);
             if (coreA != nullptr) {
                 EXPECT_EQ(coreA->x0, coreB->x0);
@@ -286,6 +306,33 @@ TEST(SpriteTexturesWarm, ADamagedPictureIsNotTakenIn) {
     EXPECT_EQ(sprites.WarmingCount(), 1u);
     EXPECT_EQ(sprites.Get("wall", 120, 90).texture, nullptr);
     EXPECT_EQ(sprites.WarmingCount(), 0u);
+}
+
+TEST(SpriteTexturesSideBySide, ADamagedPictureShowsNothingAndNothingIsLeftWriting) {
+    PackedSource source;
+    const auto packed = PackedImage::Pack(Sample(120, 90, 4));
+    source.pictures["wall"] = std::make_shared<const PackedImage>(PackedImage::FromBytes(
+        120, 90, {packed->Bytes().begin(), packed->Bytes().begin() + 30}));
+    for (int i = 0; i < 8; ++i) source.Add("note" + std::to_string(i), Sample(90, 60, 3));
+    SdlTest::SoftwareTarget target(120, 90);
+    {
+        SpriteTextures sprites(target.Renderer(), std::ref(source));
+        sprites.BeginFrame(false, true);
+        // Handed out at once (commands may name it), see-through once it turns out damaged.
+        SDL_Texture* wall = sprites.Get("wall", 120, 90).texture;
+        ASSERT_NE(wall, nullptr);
+        sprites.FinishPictures();
+        const RgbaImage drawn = Drawn(target.Renderer(), wall, 120, 90);
+        EXPECT_TRUE(std::all_of(drawn.Pixels().begin(), drawn.Pixels().end(),
+                                [](uint8_t b) { return b == 0; }));
+        EXPECT_EQ(sprites.Get("wall", 120, 90).texture, wall) << "not made again every frame";
+        // Dropped, or the textures destroyed, while pictures are still being made.
+        sprites.BeginFrame(false, true);
+        for (int i = 0; i < 4; ++i) sprites.Get("note" + std::to_string(i), 45, 30);
+        sprites.Clear();
+        sprites.BeginFrame(false, true);
+        for (int i = 4; i < 8; ++i) sprites.Get("note" + std::to_string(i), 45, 30);
+    }
 }
 
 }  // namespace

@@ -48,11 +48,18 @@ TEST(StandIn, APictureCopiedInBandsIsThePictureOfItsWholeTexture) {
         float drawnWidth, drawnHeight;
         bool packed;
         SDL_Rect src;  // within the level drawn
+        // Untinted into a canvas picture (a texture of the window's format): copied row by
+        // row, not blended.
+        bool intoCanvas = false;
     };
     for (const Case c : {Case{"native size, packed", 600, 450, 600, 450, true, {0, 0, 600, 450}},
                          Case{"part of it, packed", 600, 450, 600, 450, true, {13, 70, 500, 301}},
                          Case{"halved once", 1200, 900, 600, 450, true, {5, 131, 590, 250}},
-                         Case{"held unpacked", 600, 450, 600, 450, false, {0, 37, 600, 400}}}) {
+                         Case{"held unpacked", 600, 450, 600, 450, false, {0, 37, 600, 400}},
+                         Case{"into a canvas picture", 600, 450, 600, 450, true,
+                              {0, 100, 600, 333}, true},
+                         Case{"into a canvas picture, halved", 1200, 900, 600, 450, true,
+                              {7, 0, 580, 450}, true}}) {
         SdlTest::SoftwareTarget target(640, 480);
         const RgbaImage picture = Pattern(c.width, c.height);
         const auto packed = std::make_shared<const PackedImage>(*PackedImage::Pack(picture));
@@ -64,15 +71,28 @@ TEST(StandIn, APictureCopiedInBandsIsThePictureOfItsWholeTexture) {
         ASSERT_TRUE(sprites.IsStandIn(standIn)) << c.name;
         EXPECT_EQ(sprites.Held(standIn), nullptr) << c.name;
         const SDL_Rect dst{17, 9, c.src.w, c.src.h};
-        const SDL_Color tint{200, 150, 90, 180};
+        const SDL_Color tint =
+            c.intoCanvas ? SDL_Color{255, 255, 255, 255} : SDL_Color{200, 150, 90, 180};
+        SDL_Texture* canvas = SDL_CreateTexture(target.Renderer(), SDL_PIXELFORMAT_ARGB8888,
+                                                SDL_TEXTUREACCESS_TARGET, 640, 480);
         auto clear = [&] {
+            SDL_SetRenderTarget(target.Renderer(), c.intoCanvas ? canvas : nullptr);
             SDL_SetRenderDrawColor(target.Renderer(), 20, 120, 60, 255);
             SDL_RenderClear(target.Renderer());
         };
+        // What was drawn, seen on the screen.
+        auto shown = [&] {
+            if (c.intoCanvas) {
+                SDL_SetRenderTarget(target.Renderer(), nullptr);
+                SDL_SetTextureBlendMode(canvas, SDL_BLENDMODE_NONE);
+                SDL_RenderCopy(target.Renderer(), canvas, nullptr, nullptr);
+            }
+            SDL_RenderFlush(target.Renderer());
+            return target.Picture();
+        };
         clear();
         ASSERT_TRUE(sprites.CopyInBands(standIn, c.src, dst, tint)) << c.name;
-        SDL_RenderFlush(target.Renderer());
-        const RgbaImage banded = target.Picture();
+        const RgbaImage banded = shown();
         EXPECT_EQ(sprites.TextureCount(), 0u) << c.name << ": the whole texture was made";
 
         clear();
@@ -82,8 +102,8 @@ TEST(StandIn, APictureCopiedInBandsIsThePictureOfItsWholeTexture) {
         SDL_SetTextureColorMod(whole, tint.r, tint.g, tint.b);
         SDL_SetTextureAlphaMod(whole, tint.a);
         SDL_RenderCopy(target.Renderer(), whole, &c.src, &dst);
-        SDL_RenderFlush(target.Renderer());
-        EXPECT_EQ(Differing(banded, target.Picture()), 0) << c.name;
+        EXPECT_EQ(Differing(banded, shown()), 0) << c.name;
+        SDL_DestroyTexture(canvas);
     }
 }
 

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
@@ -287,6 +289,47 @@ TEST_F(UiRendererTest, LabelsAreDrawnAtTheirMeasuredSize) {
     EXPECT_GT(inside, 100);
     EXPECT_EQ(outside, 0);
     EXPECT_GT(size.x, 100.0f);
+}
+
+// A label wanted at a new size once the frame's time for labels is spent is shown from its
+// last picture, scaled to the new size, and the frame says it is not complete; the next frame
+// with time to spare draws it as a renderer that never waited does.
+TEST_F(UiRendererTest, ALabelWaitingForItsNewSizeShowsItsLastPictureMeanwhile) {
+    ui.InstallTextMeasure();
+    ui.SetBudgeted(true);
+    Canvas& canvas = Overlay();
+    RectTransform& rt = CreateUIObject("Label", &canvas.gameObject());
+    rt.SetSizeDelta({300, 80});
+    Text& label = rt.gameObject().AddComponent<Text>();
+    label.text = "20.00 €";
+    label.fontSize = 24;
+    label.alignment = TextAnchor::MiddleCenter;
+    auto lit = [](const RgbaImage& p) {
+        int x0 = W, x1 = -1;
+        for (int y = 0; y < H; ++y)
+            for (int x = 0; x < W; ++x)
+                if (p.At(x, y).r >= 128) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
+        return x1 - x0;
+    };
+    const int small = lit(Draw());
+    EXPECT_FALSE(ui.Incomplete());
+    label.fontSize = 36;
+    ui.SetTextBudget(std::chrono::microseconds(0));
+    const int meanwhile = lit(Draw());
+    EXPECT_TRUE(ui.Incomplete()) << "the label is owed its picture at the new size";
+    EXPECT_NEAR(meanwhile, small * 1.5, small * 0.15) << "the old picture is scaled to the new size";
+    ui.SetTextBudget(UiRenderer::TEXT_BUDGET);
+    const RgbaImage settled = Draw();
+    EXPECT_FALSE(ui.Incomplete());
+    SdlTest::SoftwareTarget fresh{W, H};
+    UiRenderer other{fresh.Renderer(), [](std::string_view) { return nullptr; }};
+    other.SetClearColor(Color::Black());
+    other.Prepare();
+    other.Draw();
+    EXPECT_EQ(settled.Pixels(), fresh.Picture().Pixels());
 }
 
 // A world-space canvas in front of a camera: drawn into its own texture and laid into the
