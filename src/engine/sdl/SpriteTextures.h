@@ -200,6 +200,8 @@ private:
     SDL_Texture* UnpackSplit(const std::shared_ptr<const PackedImage>& packed, int level,
                              PixelRect& core);
     void Install(Pending& pending);
+    // Waits for a job given to the workers, or does it here if none has started it.
+    void FinishHere(UnpackWorker::Job& job);
     // The rows of the packed picture halved `level` times, from source row `first` to `end`,
     // to `take` top to bottom; on a software renderer every other chunk is unpacked on a
     // worker meanwhile. False when the bytes are damaged.

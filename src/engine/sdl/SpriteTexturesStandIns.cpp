@@ -169,7 +169,7 @@ bool SpriteTextures::UnpackRowsInOrder(const std::shared_ptr<const PackedImage>&
         const bool mine = UnpackLevel(*packed, level, take, core, at,
                                       mineEnd == packed->Height() ? -1 : mineEnd, &scratch_);
         if (job)
-            UnpackWorker::Wait(*job);
+            FinishHere(*job);
         if (!mine || (job && !job->ok))
             return false;
         if (job) {

@@ -74,6 +74,19 @@ void UnpackWorker::Drop(Job& job) {
     job.done.wait();
 }
 
+bool UnpackWorker::TakeBack(Job& job) {
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        auto it = std::find_if(queue_.begin(), queue_.end(),
+                               [&](const auto& queued) { return queued.get() == &job; });
+        if (it == queue_.end())
+            return false;
+        queue_.erase(it);
+    }
+    job.finished.set_value();
+    return true;
+}
+
 void UnpackWorker::Run() {
     for (;;) {
         std::shared_ptr<Job> job;

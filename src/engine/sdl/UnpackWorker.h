@@ -60,6 +60,9 @@ public:
     static void Wait(Job& job);
     // The job need not run; waits for it if it is running already.
     static void Drop(Job& job);
+    // Takes back a job no thread has started yet (true: the caller does it, or not, itself;
+    // it is never run here): what a worker slow to wake up would otherwise make it wait for.
+    bool TakeBack(Job& job);
 
 private:
     void Run();

@@ -15,6 +15,7 @@
 #include "engine/sdl/Occlusion.h"
 #include "engine/sdl/SoftwareTarget.h"
 #include "engine/sdl/SpriteTextures.h"
+#include "engine/sdl/UnpackWorker.h"
 
 namespace {
 
@@ -333,6 +334,26 @@ TEST(SpriteTexturesSideBySide, ADamagedPictureShowsNothingAndNothingIsLeftWritin
         sprites.BeginFrame(false, true);
         for (int i = 4; i < 8; ++i) sprites.Get("note" + std::to_string(i), 45, 30);
     }
+}
+
+TEST(UnpackWorker, AJobNotStartedYetIsTakenBackAndNeverRun) {
+    // One thread, busy with a large picture: the job queued behind it is taken back, left
+    // alone by the worker and done.
+    RgbaImage large(1280, 720);
+    for (int y = 0; y < 720; ++y)
+        for (int x = 0; x < 1280; ++x) large.Set(x, y, {uint8_t(x), uint8_t(y), 9, 255});
+    const auto big = std::make_shared<const PackedImage>(*PackedImage::Pack(large));
+    const auto small = std::make_shared<const PackedImage>(*PackedImage::Pack(Sample(16, 16, 2)));
+    std::vector<uint8_t> bigPixels(1280u * 720u * 4u), smallPixels(16u * 16u * 4u, 7);
+    UnpackWorker worker(1);
+    auto first = worker.Start(big, 0, bigPixels.data(), 1280 * 4);
+    auto second = worker.Start(small, 0, smallPixels.data(), 16 * 4);
+    ASSERT_TRUE(worker.TakeBack(*second));
+    EXPECT_TRUE(UnpackWorker::Done(*second));
+    UnpackWorker::Wait(*first);
+    EXPECT_TRUE(first->ok);
+    EXPECT_FALSE(worker.TakeBack(*first)) << "a job done is not taken back";
+    EXPECT_TRUE(std::all_of(smallPixels.begin(), smallPixels.end(), [](uint8_t b) { return b == 7; }));
 }
 
 }  // namespace
