@@ -115,7 +115,9 @@ public:
     bool Incomplete() const;
     // In a budgeted frame, a label wanted at a new size (a place zoomed, a popup shrinking)
     // is laid out and drawn anew while this lasts; after that, one that was shown before is
-    // shown from its last picture, scaled, and drawn anew in a later frame.
+    // shown from its last picture, scaled, and drawn anew in a later frame. One shrinking from
+    // frame to frame (a popup closing) is shown from its last picture, scaled down, until it
+    // keeps its size.
     static constexpr std::chrono::microseconds TEXT_BUDGET{1000};
     void SetTextBudget(std::chrono::microseconds budget) { textBudget_ = budget; }
     // Real seconds until a camera's picture held back by its refresh rate is due its next
@@ -282,6 +284,7 @@ private:
         bool stoodIn = false;        // shown from a picture of another size, for now
         TextEntry* entry = nullptr;  // null: nothing drawn
         int pixelSize = 0;           // of entry's picture
+        int wanted = 0;              // the pixel size it was wanted at when last prepared
         std::array<SDL_Vertex, 4> quad4{};
         std::int64_t lastUsed = 0;
     };
@@ -309,7 +312,9 @@ private:
     Vector3 ToTarget(const Camera::Mapping& camera, Vector3 world) const;
     // Null when it would have to be drawn anew and `mayWait` and the frame's text budget is
     // spent.
-    TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth, bool mayWait = false);
+    // With `waitAnyway`, whatever the budget.
+    TextEntry* TextFor(const UI::Text& text, int pixelSize, float wrapWidth, bool mayWait = false,
+                       bool waitAnyway = false);
     // Lets go of what was not drawn lately; with `allUnused`, of all the last frame did not use.
     void EvictUnused(bool allUnused = false);
     // A texture about to be destroyed: a later texture at the same address must not be

@@ -296,7 +296,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
 }
 
 UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize, float wrapWidth,
-                                           bool mayWait) {
+                                           bool mayWait, bool waitAnyway) {
     const TextRunStyle base = BaseStyleOf(label);
     const int column = int(label.alignment) % 3;
     const Color c = label.color * label.Tint();
@@ -305,7 +305,7 @@ UiRenderer::TextEntry* UiRenderer::TextFor(const UI::Text& label, int pixelSize,
         (base.bold ? 1 : 0) | (base.italic ? 2 : 0), column, label.richText ? 1 : 0,
         label.lineSpacing, Color::ToByte(c.r), Color::ToByte(c.g), Color::ToByte(c.b), label.text);
     auto it = texts_.find(key);
-    if (it == texts_.end() && mayWait && budgeted_ && textSpent_ >= textBudget_)
+    if (it == texts_.end() && mayWait && budgeted_ && (waitAnyway || textSpent_ >= textBudget_))
         return nullptr;
     if (it == texts_.end()) {
         const auto start = std::chrono::steady_clock::now();
@@ -361,6 +361,7 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
     // What stands in for the label while its picture at a new size waits for a later frame.
     TextEntry* const before = memoStands && memo.text == label.text ? memo.entry : nullptr;
     const int beforeSize = memo.pixelSize;
+    const int wantedBefore = memo.wanted;
     memo.made = true;
     memo.stoodIn = false;
     memo.key = key;
@@ -378,7 +379,13 @@ void UiRenderer::PrepareText(const UI::Text& label, const DrawItem& item,
     if (pixelSize < 2)
         return;
     const float wrap = label.wrap ? r.width * ppu : 0.0f;
-    TextEntry* entry = TextFor(label, pixelSize, wrap, before != nullptr && beforeSize > 0);
+    memo.wanted = pixelSize;
+    // Smaller than in the last frame, and than its last picture (at most by half): still
+    // shrinking, most likely, and its picture scaled down shows it as well.
+    const bool shrinking = wantedBefore > pixelSize && beforeSize >= pixelSize &&
+                           beforeSize <= 2 * pixelSize;
+    TextEntry* entry =
+        TextFor(label, pixelSize, wrap, before != nullptr && beforeSize > 0, shrinking);
     // Its picture's pixels per label unit: a stand-in drawn at another size is scaled.
     float texPpu = ppu;
     if (entry == nullptr && before != nullptr && before->texture != nullptr) {

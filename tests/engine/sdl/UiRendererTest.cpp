@@ -322,14 +322,23 @@ TEST_F(UiRendererTest, ALabelWaitingForItsNewSizeShowsItsLastPictureMeanwhile) {
     EXPECT_TRUE(ui.Incomplete()) << "the label is owed its picture at the new size";
     EXPECT_NEAR(meanwhile, small * 1.5, small * 0.15) << "the old picture is scaled to the new size";
     ui.SetTextBudget(UiRenderer::TEXT_BUDGET);
-    const RgbaImage settled = Draw();
+    auto asFresh = [&](const RgbaImage& drawn) {
+        SdlTest::SoftwareTarget fresh{W, H};
+        UiRenderer other{fresh.Renderer(), [](std::string_view) { return nullptr; }};
+        other.SetClearColor(Color::Black());
+        other.Prepare();
+        other.Draw();
+        return drawn.Pixels() == fresh.Picture().Pixels();
+    };
+    EXPECT_TRUE(asFresh(Draw()));
     EXPECT_FALSE(ui.Incomplete());
-    SdlTest::SoftwareTarget fresh{W, H};
-    UiRenderer other{fresh.Renderer(), [](std::string_view) { return nullptr; }};
-    other.SetClearColor(Color::Black());
-    other.Prepare();
-    other.Draw();
-    EXPECT_EQ(settled.Pixels(), fresh.Picture().Pixels());
+    // Shrinking (a popup closing): its picture scaled down while it shrinks, time or not;
+    // drawn anew once it keeps its size.
+    label.fontSize = 30;
+    EXPECT_FALSE(asFresh(Draw()));
+    EXPECT_TRUE(ui.Incomplete());
+    EXPECT_TRUE(asFresh(Draw()));
+    EXPECT_FALSE(ui.Incomplete());
 }
 
 // A world-space canvas in front of a camera: drawn into its own texture and laid into the
