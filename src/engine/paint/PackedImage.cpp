@@ -155,12 +155,16 @@ private:
 
 }  // namespace
 
-bool PackedImage::UnpackRows(int bandRows, const RowSink& sink, int firstRow, int endRow,
-                             std::vector<uint8_t>* scratch) const {
+bool PackedImage::RowsGiven(int firstRow, int& endRow) const {
     if (width_ <= 0 || height_ <= 0)
         return false;
     endRow = endRow < 0 ? height_ : std::min(endRow, height_);
-    if (firstRow < 0 || firstRow >= endRow || firstRow % chunkRows_ != 0)
+    return firstRow >= 0 && firstRow < endRow && firstRow % chunkRows_ == 0;
+}
+
+bool PackedImage::UnpackRows(int bandRows, const RowSink& sink, int firstRow, int endRow,
+                             std::vector<uint8_t>* scratch) const {
+    if (!RowsGiven(firstRow, endRow))
         return false;
     const size_t row = size_t(width_) * 4;
     bandRows = std::max(bandRows, 1);
@@ -190,10 +194,7 @@ PackedImage PackedImage::FromBytes(int width, int height, std::vector<uint8_t> b
 }
 
 bool PackedImage::UnpackInto(uint8_t* out, size_t pitch, int firstRow, int endRow) const {
-    if (width_ <= 0 || height_ <= 0)
-        return false;
-    endRow = endRow < 0 ? height_ : std::min(endRow, height_);
-    if (firstRow < 0 || firstRow >= endRow || firstRow % chunkRows_ != 0)
+    if (!RowsGiven(firstRow, endRow))
         return false;
     const size_t row = size_t(width_) * 4;
     ChunkInflater inflater(bytes_, chunkStarts_, chunkRows_, height_, row,

@@ -48,6 +48,9 @@ public:
     static PackedImage FromBytes(int width, int height, std::vector<uint8_t> bytes);
 
 private:
+    // A range of rows that can be unpacked (`endRow` -1 made the last).
+    bool RowsGiven(int firstRow, int& endRow) const;
+
     int width_ = 0, height_ = 0;
     std::vector<uint8_t> bytes_;
     std::vector<size_t> chunkStarts_{0};  // where each chunk's stream begins in bytes_

@@ -363,23 +363,14 @@ void SpriteTextures::Warm(std::string_view id, float pixelWidth, float pixelHeig
         source.Height() != entry.height)
         return;
     asked_ = true;
-    const int w = HalvedSide(entry.width, level), h = HalvedSide(entry.height, level);
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
-                                             SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (texture == nullptr)
-        return;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(texture);
+    SDL_Texture* texture = LockedTexture(HalvedSide(entry.width, level),
+                                         HalvedSide(entry.height, level), pixels, pitch);
+    if (texture == nullptr)
         return;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (!worker_)
-        worker_ = std::make_unique<UnpackWorker>();
     pending_.push_back({&entry, level, texture,
-                        worker_->Start(std::move(source.packed), level,
+                        Worker().Start(std::move(source.packed), level,
                                        static_cast<uint8_t*>(pixels), pitch)});
 }
 
@@ -390,19 +381,12 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
     if (split < 0)
         return nullptr;
     const int w = HalvedSide(packed->Width(), level), h = HalvedSide(packed->Height(), level);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (texture == nullptr)
-        return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(texture);
+    SDL_Texture* texture = LockedTexture(w, h, pixels, pitch);
+    if (texture == nullptr)
         return nullptr;
-    }
-    if (!worker_)
-        worker_ = std::make_unique<UnpackWorker>();
-    auto lower = worker_->Start(packed, level, static_cast<uint8_t*>(pixels), pitch, split);
+    auto lower = Worker().Start(packed, level, static_cast<uint8_t*>(pixels), pitch, split);
     PixelRect upperCore;
     const bool upper =
         UnpackInto(*packed, level, static_cast<uint8_t*>(pixels), pitch, upperCore, 0, split);
@@ -412,10 +396,28 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
         SDL_DestroyTexture(texture);
         return nullptr;
     }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
     core = {0, 0, w, h};  // only opaque pictures are split
     return texture;
+}
+
+SDL_Texture* SpriteTextures::LockedTexture(int width, int height, void*& pixels, int& pitch) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                             SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (texture == nullptr)
+        return nullptr;
+    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
+        SDL_DestroyTexture(texture);
+        return nullptr;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+    return texture;
+}
+
+UnpackWorker& SpriteTextures::Worker() {
+    if (!worker_)
+        worker_ = std::make_unique<UnpackWorker>();
+    return *worker_;
 }
 
 void SpriteTextures::FinishPictures() {
@@ -430,24 +432,15 @@ void SpriteTextures::FinishPictures() {
 
 SDL_Texture* SpriteTextures::StartSideBySide(const std::shared_ptr<const PackedImage>& packed,
                                              Entry& entry, int level) {
-    const int w = HalvedSide(entry.width, level), h = HalvedSide(entry.height, level);
-    SDL_Texture* texture =
-        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STREAMING, w, h);
-    if (texture == nullptr)
-        return nullptr;
     void* pixels = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) {
-        SDL_DestroyTexture(texture);
+    SDL_Texture* texture = LockedTexture(HalvedSide(entry.width, level),
+                                         HalvedSide(entry.height, level), pixels, pitch);
+    if (texture == nullptr)
         return nullptr;
-    }
-    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    if (!worker_)
-        worker_ = std::make_unique<UnpackWorker>();
     opaque_.erase(texture);  // a texture gone before may have had this address
     pending_.push_back({&entry, level, texture,
-                        worker_->Start(packed, level, static_cast<uint8_t*>(pixels), pitch, 0, -1,
+                        Worker().Start(packed, level, static_cast<uint8_t*>(pixels), pitch, 0, -1,
                                        UnpackWorker::When::Now),
                         true});
     return texture;

@@ -200,6 +200,10 @@ private:
     SDL_Texture* UnpackSplit(const std::shared_ptr<const PackedImage>& packed, int level,
                              PixelRect& core);
     void Install(Pending& pending);
+    // A streaming texture of that size, locked (its pixels to be written), blending and
+    // filtering as sprites do; null when it cannot be made.
+    SDL_Texture* LockedTexture(int width, int height, void*& pixels, int& pitch);
+    UnpackWorker& Worker();  // started when first needed
     // Waits for a job given to the workers, or does it here if none has started it.
     void FinishHere(UnpackWorker::Job& job);
     // The rows of the packed picture halved `level` times, from source row `first` to `end`,

@@ -152,8 +152,6 @@ bool SpriteTextures::UnpackRowsInOrder(const std::shared_ptr<const PackedImage>&
     // half the time on this thread.
     if (!canWarm_ || first % chunk != 0 || chunk % (1 << level) != 0 || end - first <= chunk)
         return UnpackLevel(*packed, level, take, core, first, end, &scratch_);
-    if (!worker_)
-        worker_ = std::make_unique<UnpackWorker>();
     const int w = HalvedSide(packed->Width(), level);
     const size_t row = size_t(w) * 4;
     std::vector<uint8_t>& theirs = workerScratch_;
@@ -163,7 +161,7 @@ bool SpriteTextures::UnpackRowsInOrder(const std::shared_ptr<const PackedImage>&
         const int theirsEnd = std::min(end, at + 2 * chunk);
         std::shared_ptr<UnpackWorker::Job> job;
         if (mineEnd < theirsEnd)
-            job = worker_->Start(packed, level, theirs.data(), int(row), mineEnd,
+            job = Worker().Start(packed, level, theirs.data(), int(row), mineEnd,
                                  theirsEnd == packed->Height() ? -1 : theirsEnd,
                                  UnpackWorker::When::Now, mineEnd >> level);
         const bool mine = UnpackLevel(*packed, level, take, core, at,
