@@ -291,7 +291,7 @@ SDL_Texture* SpriteTextures::Level(std::string_view id, Entry& entry, int level,
         return entry.levels[size_t(level)];
     for (Pending& p : pending_) {
         if (p.entry == &entry && p.level == level) {
-            FinishHere(*p.job);
+            Worker().Finish(*p.job);
             InstallPending(false);
             if (entry.levels[size_t(level)] != nullptr)
                 return entry.levels[size_t(level)];
@@ -390,7 +390,7 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
     PixelRect upperCore;
     const bool upper =
         UnpackInto(*packed, level, static_cast<uint8_t*>(pixels), pitch, upperCore, 0, split);
-    FinishHere(*lower);
+    Worker().Finish(*lower);
     SDL_UnlockTexture(texture);
     if (!upper || !lower->ok) {
         SDL_DestroyTexture(texture);
@@ -452,20 +452,10 @@ void SpriteTextures::InstallPending(bool wait, bool waitHandedOut) {
             ++it;
             continue;
         }
-        FinishHere(*it->job);
+        Worker().Finish(*it->job);
         Install(*it);
         it = pending_.erase(it);
     }
-}
-
-void SpriteTextures::FinishHere(UnpackWorker::Job& job) {
-    // Not started yet (the workers busy, or slow to wake): done on this thread rather than
-    // waited for.
-    if (worker_ && worker_->TakeBack(job))
-        job.ok = UnpackInto(*job.packed, job.level, job.pixels, job.pitch, job.opaqueCore,
-                            job.firstRow, job.endRow, job.pixelsRow);
-    else
-        UnpackWorker::Wait(job);
 }
 
 void SpriteTextures::Install(Pending& p) {

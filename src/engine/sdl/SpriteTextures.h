@@ -204,8 +204,6 @@ private:
     // filtering as sprites do; null when it cannot be made.
     SDL_Texture* LockedTexture(int width, int height, void*& pixels, int& pitch);
     UnpackWorker& Worker();  // started when first needed
-    // Waits for a job given to the workers, or does it here if none has started it.
-    void FinishHere(UnpackWorker::Job& job);
     // The rows of the packed picture halved `level` times, from source row `first` to `end`,
     // to `take` top to bottom; on a software renderer every other chunk is unpacked on a
     // worker meanwhile. False when the bytes are damaged.

@@ -167,7 +167,7 @@ bool SpriteTextures::UnpackRowsInOrder(const std::shared_ptr<const PackedImage>&
         const bool mine = UnpackLevel(*packed, level, take, core, at,
                                       mineEnd == packed->Height() ? -1 : mineEnd, &scratch_);
         if (job)
-            FinishHere(*job);
+            Worker().Finish(*job);
         if (!mine || (job && !job->ok))
             return false;
         if (job) {

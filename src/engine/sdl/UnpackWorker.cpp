@@ -87,6 +87,18 @@ bool UnpackWorker::TakeBack(Job& job) {
     return true;
 }
 
+void UnpackWorker::Finish(Job& job) {
+    if (TakeBack(job))
+        Execute(job);
+    else
+        Wait(job);
+}
+
+void UnpackWorker::Execute(Job& job) {
+    job.ok = UnpackInto(*job.packed, job.level, job.pixels, job.pitch, job.opaqueCore,
+                        job.firstRow, job.endRow, job.pixelsRow);
+}
+
 void UnpackWorker::Run() {
     for (;;) {
         std::shared_ptr<Job> job;
@@ -101,8 +113,7 @@ void UnpackWorker::Run() {
             queue_.pop_front();
         }
         if (!job->dropped)
-            job->ok = UnpackInto(*job->packed, job->level, job->pixels, job->pitch,
-                                 job->opaqueCore, job->firstRow, job->endRow, job->pixelsRow);
+            Execute(*job);
         job->finished.set_value();
     }
 }

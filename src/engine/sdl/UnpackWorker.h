@@ -63,9 +63,12 @@ public:
     // Takes back a job no thread has started yet (true: the caller does it, or not, itself;
     // it is never run here): what a worker slow to wake up would otherwise make it wait for.
     bool TakeBack(Job& job);
+    // Waits for the job, or does it on this thread if no worker has started it yet.
+    void Finish(Job& job);
 
 private:
     void Run();
+    static void Execute(Job& job);
 
     std::mutex mutex_;
     std::condition_variable wake_;
