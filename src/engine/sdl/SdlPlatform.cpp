@@ -409,6 +409,10 @@ int SdlPlatform::RunWindow(const PlatformOptions& options) {
                 typing ? SDL_StartTextInput() : SDL_StopTextInput();
             }
             if (ui.Prepare()) {
+                // A software renderer draws into the window's surface, made anew when the
+                // window's size changes.
+                if (software)
+                    ui.SetScreenSurface(SDL_GetWindowSurface(window));
                 ui.Draw();
                 Present(window, renderer, ui, software);
                 pacer.NoteScreenChanged(now, quietRun);
@@ -543,6 +547,7 @@ int SdlPlatform::RunHeadless(const PlatformOptions& options, int frames) {
     {
         Screen::SetSize(options.width, options.height);
         UiRenderer ui(renderer, options.sprites);
+        ui.SetScreenSurface(surface);
         ui.SetBudgeted(false);
         ui.SetClearColor(options.clearColor);
         ui.InstallTextMeasure();

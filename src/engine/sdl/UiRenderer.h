@@ -70,6 +70,11 @@ public:
 
     // Screenshots prepare every picture at once; windows spread new pictures over frames.
     void SetBudgeted(bool budgeted);
+    // The surface a software renderer draws the screen into (its window's, or the picture it
+    // was made on), or null: translucent fills on the screen (a popup's dimmer, a fade) are
+    // then blended straight into it, several times faster than SDL blends them and with the
+    // same pixels. Changes when the window is resized, so the window loop sets it each frame.
+    void SetScreenSurface(SDL_Surface* surface) { screenSurface_ = surface; }
     void SetClearColor(Color color) { clear_ = color; }
 
     // Builds this frame's commands for a target of the renderer's output size. Returns true
@@ -345,6 +350,9 @@ private:
     bool CopyCanvasTexture(const Command& end);
     void LayCanvasTexture(const Command& end);
     void DrawCommand(const Command& cmd);
+    // Blends a translucent solid rectangle into the screen surface; false when the renderer
+    // is not drawing the screen or the surface is not one blended that way (nothing drawn).
+    bool BlendOnScreen(const SDL_FRect& rect, SDL_Color color);
     // Draws a command naming a stand-in whose picture is not held, a band of the picture at a
     // time, when that gives the same pixels; false when it does not (nothing drawn).
     bool CopyInBands(const Command& cmd);
@@ -356,6 +364,7 @@ private:
     PixelRect OpaqueArea(const Command& cmd) const;
 
     SDL_Renderer* renderer_;
+    SDL_Surface* screenSurface_ = nullptr;
     SpriteTextures sprites_;
     FontLibrary fonts_;
     Color clear_ = Color::FromBytes(30, 36, 48);

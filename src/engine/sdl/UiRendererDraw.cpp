@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "engine/sdl/CameraPictures.h"
+#include "engine/sdl/SurfaceBlend.h"
 #include "engine/sdl/UiRenderer.h"
 #include "engine/sdl/UiRendererParts.h"
 
@@ -445,6 +446,27 @@ bool UiRenderer::CopyInBands(const Command& cmd) {
            sprites_.CopyInBands(cmd.texture, src, dst, q[0].color);
 }
 
+bool UiRenderer::BlendOnScreen(const SDL_FRect& rect, SDL_Color color) {
+    if (screenSurface_ == nullptr || SDL_GetRenderTarget(renderer_) != nullptr ||
+        screenSurface_->format == nullptr || !CanBlendFill(*screenSurface_->format))
+        return false;
+    // Where SDL would fill: the rectangle's whole pixels, within the renderer's clip.
+    SDL_Rect area{int(rect.x), int(rect.y), int(rect.w), int(rect.h)};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area))
+            return true;
+    }
+    // What SDL has queued lands first; the surface's own clip is left as SDL set it.
+    SDL_RenderFlush(renderer_);
+    const SDL_Rect before = screenSurface_->clip_rect;
+    SDL_SetClipRect(screenSurface_, nullptr);
+    const bool blended = BlendFillRect(screenSurface_, area, color);
+    SDL_SetClipRect(screenSurface_, &before);
+    return blended;
+}
+
 void UiRenderer::DrawCommand(const Command& cmd) {
     const SDL_Vertex* q = current_.VerticesOf(cmd);
     if (cmd.kind == Command::Kind::Geometry || !IsUpright(q)) {
@@ -472,6 +494,8 @@ void UiRenderer::DrawCommand(const Command& cmd) {
     const SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
     const SDL_Color c = q[0].color;
     if (cmd.texture == nullptr) {
+        if (c.a != 255 && BlendOnScreen(dst, c))
+            return;
         // Blending an opaque colour gives the colour itself; a software renderer fills
         // without blending many times faster.
         SDL_SetRenderDrawBlendMode(renderer_,

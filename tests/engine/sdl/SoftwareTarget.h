@@ -30,6 +30,7 @@ public:
     SoftwareTarget& operator=(const SoftwareTarget&) = delete;
 
     SDL_Renderer* Renderer() const { return renderer_; }
+    SDL_Surface* Surface() const { return surface_; }
     Engine::RgbaImage Picture() const { return Engine::FromSurface(surface_); }
 
 private:
