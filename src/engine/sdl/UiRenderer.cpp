@@ -243,8 +243,9 @@ void UiRenderer::WarmWorldCanvas(const Canvas& canvas, const std::vector<const D
             continue;
         Vector3 l[4];
         for (int k = 0; k < 4; ++k) l[k] = toLocal.MultiplyPoint3x4(item->worldCorners[size_t(k)]);
-        sprites_.Warm(image.sprite, Vector3::Distance(l[1], l[2]) * ppu,
-                      Vector3::Distance(l[0], l[1]) * ppu);
+        const SDL_FPoint whole = WholePictureSize(image, Vector3::Distance(l[1], l[2]) * ppu,
+                                                  Vector3::Distance(l[0], l[1]) * ppu);
+        sprites_.Warm(image.sprite, whole.x, whole.y);
     }
 }
 

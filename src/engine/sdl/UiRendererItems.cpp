@@ -176,8 +176,9 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
     if (pixelWidth < 0.01f || pixelHeight < 0.01f)
         return;
     memo.sized = true;
-    memo.pixelWidth = pixelWidth;
-    memo.pixelHeight = pixelHeight;
+    const SDL_FPoint whole = WholePictureSize(image, pixelWidth, pixelHeight);
+    memo.pixelWidth = whole.x;
+    memo.pixelHeight = whole.y;
 
     const Rect& r = item.rect;
     SDL_Texture* texture = nullptr;
@@ -194,7 +195,7 @@ void UiRenderer::PrepareImage(const UI::Image& image, const DrawItem& item,
         d = image.DrawRect({float(found.width), float(found.height)}, r);
     } else if (!image.sprite.empty()) {
         const SpriteTextures::Found found =
-            sprites_.Get(image.sprite, pixelWidth, pixelHeight, intoCanvasPicture);
+            sprites_.Get(image.sprite, whole.x, whole.y, intoCanvasPicture);
         if (found.texture == nullptr)
             return;  // unknown (logged by the source) or coming in a later frame
         memo.found = found;

@@ -15,6 +15,7 @@
 #include "engine/scene/Camera.h"
 #include "engine/sdl/TextLayout.h"
 #include "engine/sdl/UiRenderer.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Text.h"
 
 namespace Engine {
@@ -64,6 +65,19 @@ inline bool Near(float a, float b) {
 
 inline float Distance(SDL_FPoint a, SDL_FPoint b) {
     return std::hypot(a.x - b.x, a.y - b.y);
+}
+
+// The size the whole of an image's picture is drawn at, for choosing which copy of the picture
+// to draw from: an image showing a part of its picture (a uvRect) stretches that part over
+// its rectangle, so the whole is drawn the larger. A strip of a single texel drawn long (a
+// backdrop's edge carried on around a place) is drawn from the full-size picture like the
+// place itself, not from a smaller copy made for it alone.
+inline SDL_FPoint WholePictureSize(const UI::Image& image, float width, float height) {
+    if (image.type != UI::ImageType::Simple)
+        return {width, height};
+    const float uw = std::fabs(image.uvRect.width), uh = std::fabs(image.uvRect.height);
+    return {uw > 0.0f && uw < 1.0f ? width / uw : width,
+            uh > 0.0f && uh < 1.0f ? height / uh : height};
 }
 
 inline Vector3 Lerp3(Vector3 a, Vector3 b, float t) {

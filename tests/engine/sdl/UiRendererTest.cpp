@@ -182,6 +182,61 @@ TEST_F(UiRendererTest, AUvRectShowsThatPartOfThePicture) {
     for (const float x : {-45.0f, 0.0f, 45.0f}) EXPECT_EQ(At(p, x, 0), BLUE) << x;
 }
 
+// Translucent fills blended straight into the screen's surface give the pixels SDL gives,
+// drawn whole and drawn again in part (a panel moving over a dimmer, clipped).
+TEST_F(UiRendererTest, FillsBlendedIntoTheScreenSurfaceMatchSdls) {
+    RgbaImage ramp(64, 32);
+    for (int y = 0; y < 32; ++y)
+        for (int x = 0; x < 64; ++x) ramp.Set(x, y, {uint8_t(x * 4), uint8_t(y * 8), 90, 255});
+    pictures["ramp"] = std::make_unique<RgbaImage>(std::move(ramp));
+    SdlTest::SoftwareTarget fastTarget{W, H};
+    UiRenderer fast{fastTarget.Renderer(), [this](std::string_view id) {
+                        auto it = pictures.find(std::string(id));
+                        return it == pictures.end() ? nullptr : it->second.get();
+                    }};
+    fast.SetClearColor(Color::Black());
+    fast.SetScreenSurface(fastTarget.Surface());
+    Canvas& canvas = Overlay();
+    AddImage(canvas.gameObject(), {0, 0}, {W, H}, Color::White(), "ramp");
+    Image& dimmer = AddImage(canvas.gameObject(), {0, 0}, {W, H}, Color(0.0f, 0.0f, 0.0f, 0.45f));
+    Image& panel = AddImage(canvas.gameObject(), {-40, 10}, {90, 50}, Color(0.9f, 0.8f, 0.2f, 0.6f));
+    AddImage(canvas.gameObject(), {30, -20}, {41, 23}, Color(0.1f, 0.7f, 1.0f, 0.3f), "ramp");
+    for (int step = 0; step < 4; ++step) {
+        const RgbaImage slow = Draw();
+        fast.Prepare();
+        fast.Draw();
+        ASSERT_EQ(fastTarget.Picture().Pixels(), slow.Pixels()) << "step " << step;
+        // Whole at first and once the dimmer changed; a part drawn again in between.
+        EXPECT_EQ(fast.LastDraw().whole, step == 0 || step == 3) << "step " << step;
+        panel.rectTransform().SetAnchoredPosition({-40.0f + 13.0f * float(step + 1), 10.0f});
+        if (step == 2)
+            dimmer.color = Color(0.2f, 0.0f, 0.1f, 0.7f);
+    }
+}
+
+// A part of a picture stretched over an image is drawn from the copy as sharp as the part is
+// shown: a quarter of a fine checkerboard drawn pixel for pixel keeps every square, and no
+// smaller copy is made for it.
+TEST_F(UiRendererTest, APartOfAPictureIsDrawnAsSharpAsItIsShown) {
+    RgbaImage checks(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            checks.Set(x, y, (x + y) % 2 == 0 ? Rgba8{255, 0, 0, 255} : Rgba8{0, 0, 255, 255});
+    pictures["checks"] = std::make_unique<RgbaImage>(std::move(checks));
+    Canvas& canvas = Overlay();
+    Image& image = AddImage(canvas.gameObject(), {0, 0}, {32, 32}, Color::White(), "checks");
+    image.uvRect = {0.25f, 0.25f, 0.5f, 0.5f};
+    const RgbaImage p = Draw();
+    for (int y = H / 2 - 16; y < H / 2 + 16; ++y) {
+        for (int x = W / 2 - 16; x < W / 2 + 16; ++x) {
+            const Rgba8 c = p.At(x, y);
+            ASSERT_TRUE(c == RED || c == BLUE) << x << "," << y;
+            ASSERT_NE(c, p.At(x + 1, y)) << x << "," << y;
+        }
+    }
+    EXPECT_EQ(ui.Sprites().TextureCount(), 1u);
+}
+
 // Scaled pictures are kept scaled once their size holds for two frames; the kept copy must
 // give exactly the pixels of drawing the picture scaled, wherever it lies (partly off the
 // picture, tinted, faded, cut by a fill), and must not outlive the textures it came from.
