@@ -163,6 +163,15 @@ CameraPictures::Found CameraPictures::Get(std::string_view id, float shownWidth,
     return Shown(p, opaque, true);
 }
 
+std::int64_t CameraPictures::CanvasPixels() const {
+    std::int64_t pixels = 0;
+    for (const auto& [id, p] : pictures_) {
+        if (p.renderer)
+            pixels += p.renderer->CanvasPixels();
+    }
+    return pixels;
+}
+
 std::pair<int, int> CameraPictures::DrawnSize(std::string_view id) const {
     auto it = pictures_.find(id);
     if (it == pictures_.end())

@@ -84,6 +84,8 @@ public:
     size_t PictureCount() const { return pictures_.size(); }
     // The pixel size the picture of that id is drawn at (0 x 0 when there is none).
     std::pair<int, int> DrawnSize(std::string_view id) const;
+    // Pixels held in the world-canvas pictures the pictures' renderers paint.
+    std::int64_t CanvasPixels() const;
     // Pictures drawn again by the last Draw (for tests and benchmarks).
     int LastDrawnCount() const { return int(redrawn_.size()); }
     // Their textures: whatever was made from them before (a scaled copy) is out of date.

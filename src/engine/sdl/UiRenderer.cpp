@@ -35,19 +35,28 @@ constexpr int WORLD_GRID = UiRenderer::WORLD_GRID;
 constexpr int MAX_TARGET_SIDE = 2048;  // largest world-canvas texture side
 
 // Target pixels per canvas unit seen through a camera's picture: the longest projected
-// vertical edge of a grid cell over the cell's height.
+// vertical edge of a grid cell over the cell's height, among the edges that reach into the
+// picture. What lies beyond its edges (the room carried on around a place, nearer to the
+// camera and so drawn larger) would ask for a sharper texture than anything seen needs.
 float ViewPixelsPerUnit(const std::vector<SDL_Vertex>& grid, const std::vector<bool>& valid,
-                        float blockHeight) {
+                        float blockHeight, float width, float height) {
     const int side = WORLD_GRID + 1;
-    float longest = 0.0f;
+    float longest = 0.0f, longestSeen = 0.0f;
     for (int gy = 0; gy < WORLD_GRID; ++gy) {
         for (int gx = 0; gx < side; ++gx) {
             const size_t a = size_t(gy * side + gx), b = a + size_t(side);
-            if (valid[a] && valid[b])
-                longest = std::max(longest, Distance(grid[a].position, grid[b].position));
+            if (!valid[a] || !valid[b])
+                continue;
+            const SDL_FPoint p = grid[a].position, q = grid[b].position;
+            const float length = Distance(p, q);
+            longest = std::max(longest, length);
+            if (std::max(p.x, q.x) >= 0.0f && std::min(p.x, q.x) <= width &&
+                std::max(p.y, q.y) >= 0.0f && std::min(p.y, q.y) <= height)
+                longestSeen = std::max(longestSeen, length);
         }
     }
-    return longest / (blockHeight / WORLD_GRID);
+    // A picture between the grid's lines: the nearest of them stands for it.
+    return (longestSeen > 0.0f ? longestSeen : longest) / (blockHeight / WORLD_GRID);
 }
 
 }  // namespace
@@ -249,6 +258,15 @@ void UiRenderer::WarmWorldCanvas(const Canvas& canvas, const std::vector<const D
     }
 }
 
+std::int64_t UiRenderer::CanvasPixels() const {
+    std::int64_t pixels = 0;
+    for (const auto& [id, target] : worldTargets_) {
+        if (target.texture != nullptr)
+            pixels += std::int64_t(target.width) * target.height;
+    }
+    return pixels;
+}
+
 bool UiRenderer::MakeTarget(WorldTarget& target, int tw, int th) {
     if (target.texture) {
         Retire(target.texture);
@@ -395,12 +413,19 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
 
     // Texture pixels per canvas unit: what the camera shows, so that a canvas seen square on
     // is laid in pixel for pixel (a pan moves it without scaling). A texture within 2 % of
-    // that is kept; while the size keeps changing (a zoom) it goes in steps of half an octave,
+    // that is kept (through another camera, within 10 %); while the size keeps changing (a zoom) it goes in steps of half an octave,
     // so that a moving camera does not make a new texture every frame.
     WorldTarget& target = worldTargets_[canvas.InstanceId()];
     float ppu = std::max(
-        viewCamera_ != nullptr ? ViewPixelsPerUnit(grid, valid, bh) : canvas.ScaleFactor(), 0.05f);
-    if (target.texture != nullptr && std::fabs(ppu / target.ppu - 1.0f) < 0.02f)
+        viewCamera_ != nullptr
+            ? ViewPixelsPerUnit(grid, valid, bh, float(outputWidth_), float(outputHeight_))
+            : canvas.ScaleFactor(),
+        0.05f);
+    // Through another camera the density is a sample along the grid's lines, which move with
+    // the canvas's extent (a place's surround going as the camera leaves it): within a tenth,
+    // the canvas keeps its density, and its labels the pixel sizes they were drawn at.
+    const float keep = viewCamera_ != nullptr ? 0.1f : 0.02f;
+    if (target.texture != nullptr && std::fabs(ppu / target.ppu - 1.0f) < keep)
         ppu = target.ppu;
     else if (target.texture != nullptr && frame_ - target.made < 30)
         ppu = std::exp2(std::round(std::log2(ppu) * 2.0f) / 2.0f);

@@ -152,6 +152,8 @@ public:
     void RetireAll(const std::vector<SDL_Texture*>& textures);
     // World canvases painted in the last Draw (for tests and benchmarks).
     int CanvasesPainted() const { return canvasesPainted_; }
+    // Pixels held in world-canvas pictures (for tests and benchmarks).
+    std::int64_t CanvasPixels() const;
 
     SpriteTextures& Sprites() { return sprites_; }
     FontLibrary& Fonts() { return fonts_; }

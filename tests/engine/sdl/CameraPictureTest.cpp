@@ -37,6 +37,7 @@ protected:
         far.gameObject().transform().localScale = {0.01f, 0.01f, 0.01f};
         far.gameObject().transform().localPosition = {100.0f, 0.0f, 0.0f};
         poster = &SdlTest::AddImage(far.gameObject(), {}, {400.0f, 300.0f}, Color::Red());
+        farWall = &far.gameObject();
 
         SceneObject& lens = CreateObject("PictureCamera");
         lens.transform().localPosition = {100.0f, 0.0f, -5.0f};
@@ -64,6 +65,7 @@ protected:
     Camera* pictureCamera = nullptr;
     Camera* roomCamera = nullptr;
     Image* poster = nullptr;
+    SceneObject* farWall = nullptr;
     Image* monitor = nullptr;
     bool changed = false;
 };
@@ -215,6 +217,25 @@ TEST_F(CameraPictureTest, ALookDueInABusyFrameWaitsOneFrame) {
     ASSERT_TRUE(ui.OwedLookIn().has_value());
     EXPECT_EQ(*ui.OwedLookIn(), 0.0);
     EXPECT_EQ(Monitor(Draw()), (Rgba8{0, 0, 255, 255}));
+}
+
+// A canvas seen through a camera's picture is painted as sharp as the picture shows it:
+// parts of it beyond the picture's edges, nearer to the camera (a place's surround), make its
+// texture no sharper, only as much larger as the canvas is.
+TEST_F(CameraPictureTest, ACanvasBeyondThePicturesEdgesAsksForNoSharperTexture) {
+    farWall->transform().localRotation = Quaternion::Euler(0.0f, 40.0f, 0.0f);
+    Draw();
+    const std::int64_t alone = ui.Pictures()->CanvasPixels();
+    ASSERT_GT(alone, 0);
+    // Strips a wall's width long on either side: one comes towards the camera, out of view.
+    SdlTest::AddImage(*farWall, {-400.0f, 0.0f}, {400.0f, 300.0f}, Color::Blue());
+    SdlTest::AddImage(*farWall, {400.0f, 0.0f}, {400.0f, 300.0f}, Color::Blue());
+    const RgbaImage p = Draw();
+    EXPECT_EQ(Monitor(p), (Rgba8{255, 0, 0, 255}));
+    // Three walls' width at about the same sharpness (its sharpness is sampled along grid
+    // lines, the nearest seen a little nearer than the wall's edge); measured from the strip
+    // nearest the camera, it would be some forty times the wall's alone.
+    EXPECT_LE(ui.Pictures()->CanvasPixels(), alone * 6);
 }
 
 }  // namespace
