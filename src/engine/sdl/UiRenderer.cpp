@@ -55,7 +55,8 @@ float ViewPixelsPerUnit(const std::vector<SDL_Vertex>& grid, const std::vector<b
                 longestSeen = std::max(longestSeen, length);
         }
     }
-    // A picture between the grid's lines: the nearest of them stands for it.
+    // A picture that sees no line of the grid (it lies within a cell): the sharpest line
+    // stands for it.
     return (longestSeen > 0.0f ? longestSeen : longest) / (blockHeight / WORLD_GRID);
 }
 
@@ -413,8 +414,9 @@ void UiRenderer::PrepareWorldCanvas(const Canvas& canvas,
 
     // Texture pixels per canvas unit: what the camera shows, so that a canvas seen square on
     // is laid in pixel for pixel (a pan moves it without scaling). A texture within 2 % of
-    // that is kept (through another camera, within 10 %); while the size keeps changing (a zoom) it goes in steps of half an octave,
-    // so that a moving camera does not make a new texture every frame.
+    // that is kept (through another camera, within 10 %); while the size keeps changing (a
+    // zoom) it goes in steps of half an octave, so that a moving camera does not make a new
+    // texture every frame.
     WorldTarget& target = worldTargets_[canvas.InstanceId()];
     float ppu = std::max(
         viewCamera_ != nullptr

@@ -199,7 +199,8 @@ TEST_F(UiRendererTest, FillsBlendedIntoTheScreenSurfaceMatchSdls) {
     Canvas& canvas = Overlay();
     AddImage(canvas.gameObject(), {0, 0}, {W, H}, Color::White(), "ramp");
     Image& dimmer = AddImage(canvas.gameObject(), {0, 0}, {W, H}, Color(0.0f, 0.0f, 0.0f, 0.45f));
-    Image& panel = AddImage(canvas.gameObject(), {-40, 10}, {90, 50}, Color(0.9f, 0.8f, 0.2f, 0.6f));
+    Image& panel =
+        AddImage(canvas.gameObject(), {-40, 10}, {90, 50}, Color(0.9f, 0.8f, 0.2f, 0.6f));
     AddImage(canvas.gameObject(), {30, -20}, {41, 23}, Color(0.1f, 0.7f, 1.0f, 0.3f), "ramp");
     for (int step = 0; step < 4; ++step) {
         const RgbaImage slow = Draw();
