@@ -7,6 +7,10 @@
 #include <cstring>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 #include "engine/sdl/Occlusion.h"
 #include "engine/sdl/SpriteTextures.h"
@@ -116,8 +120,9 @@ bool UnpackLevel(const PackedImage& packed, int level,
 }
 
 bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
-                PixelRect& opaqueCore, int firstRow, int endRow, int pixelsRow) {
-    const size_t row = size_t(HalvedSide(packed.Width(), level)) * 4;
+                PixelRect& opaqueCore, int firstRow, int endRow, int pixelsRow, bool argb) {
+    const int width = HalvedSide(packed.Width(), level);
+    const size_t row = size_t(width) * 4;
     // At full size, with nothing to look for (an opaque picture, or a part of one), the rows
     // are inflated where they go.
     const bool whole = firstRow == 0 && (endRow < 0 || endRow >= packed.Height());
@@ -126,6 +131,13 @@ bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch
         if (!packed.UnpackInto(pixels + size_t(firstRow - pixelsRow) * size_t(pitch),
                                size_t(pitch), firstRow, endRow))
             return false;
+        if (argb) {
+            const int end = endRow < 0 ? packed.Height() : std::min(endRow, packed.Height());
+            for (int y = firstRow; y < end; ++y) {
+                uint8_t* at = pixels + size_t(y - pixelsRow) * size_t(pitch);
+                RgbaToArgbRow(at, width, at);
+            }
+        }
         if (packed.Opaque())
             opaqueCore = {0, 0, packed.Width(), packed.Height()};
         return true;
@@ -133,7 +145,11 @@ bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch
     return UnpackLevel(
         packed, level,
         [&](int y, const uint8_t* out) {
-            std::memcpy(pixels + size_t(y - pixelsRow) * size_t(pitch), out, row);
+            uint8_t* at = pixels + size_t(y - pixelsRow) * size_t(pitch);
+            if (argb)
+                RgbaToArgbRow(out, width, at);
+            else
+                std::memcpy(at, out, row);
         },
         opaqueCore, firstRow, endRow);
 }
@@ -141,7 +157,20 @@ bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch
 void RgbaToArgbRow(const uint8_t* rgba, int pixels, uint8_t* argb) {
     if constexpr (std::endian::native == std::endian::little) {
         // Read as 32-bit values, R is the low byte and B the third: the two swap places.
-        for (int i = 0; i < pixels; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i keep = _mm_set1_epi32(int(0xFF00FF00u)), low = _mm_set1_epi32(0xFF);
+        for (; i + 4 <= pixels; i += 4) {
+            const __m128i p =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(rgba + size_t(i) * 4));
+            const __m128i q = _mm_or_si128(
+                _mm_and_si128(p, keep),
+                _mm_or_si128(_mm_and_si128(_mm_srli_epi32(p, 16), low),
+                             _mm_slli_epi32(_mm_and_si128(p, low), 16)));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(argb + size_t(i) * 4), q);
+        }
+#endif
+        for (; i < pixels; ++i) {
             uint32_t p;
             std::memcpy(&p, rgba + size_t(i) * 4, 4);
             p = (p & 0xFF00FF00u) | ((p >> 16) & 0xFFu) | ((p & 0xFFu) << 16);

@@ -35,10 +35,13 @@ bool UnpackLevel(const PackedImage& packed, int level,
                  PixelRect& opaqueCore, int firstRow = 0, int endRow = -1,
                  std::vector<uint8_t>* scratch = nullptr);
 // The same rows written into `pixels`, `pitch` bytes apart (a texture's locked pixels), which
-// begin with row `pixelsRow` of the halved picture.
+// begin with row `pixelsRow` of the halved picture; with `argb`, in SDL's ARGB8888 order
+// (the order of a canvas picture, which a picture drawn into it is then copied as it is).
 bool UnpackInto(const PackedImage& packed, int level, uint8_t* pixels, int pitch,
-                PixelRect& opaqueCore, int firstRow = 0, int endRow = -1, int pixelsRow = 0);
-// A row of pixels as bytes R, G, B, A into SDL's ARGB8888 (a 32-bit value per pixel).
+                PixelRect& opaqueCore, int firstRow = 0, int endRow = -1, int pixelsRow = 0,
+                bool argb = false);
+// A row of pixels as bytes R, G, B, A into SDL's ARGB8888 (a 32-bit value per pixel); the
+// two may be the same row.
 void RgbaToArgbRow(const uint8_t* rgba, int pixels, uint8_t* argb);
 // Where the picture halved `level` times may be cut into two parts unpacked at the same time
 // (a source row); -1 when it may not (small, or not wholly opaque: its opaque part is found

@@ -245,15 +245,14 @@ SDL_Texture* SpriteTextures::MakeLevel(const SpritePicture& source, Entry& entry
     PixelRect core;
     SDL_Texture* texture = nullptr;
     if (source.image != nullptr) {
-        if (level == 0) {
-            texture = UploadTexture(renderer_, *source.image);
-            core = LargestOpaqueRect(*source.image);
-        } else {
-            RgbaImage halved = HalveImage(*source.image);
+        RgbaImage halved;
+        if (level > 0) {
+            halved = HalveImage(*source.image);
             for (int k = 1; k < level; ++k) halved = HalveImage(halved);
-            texture = UploadTexture(renderer_, halved);
-            core = LargestOpaqueRect(halved);
         }
+        const RgbaImage& picture = level > 0 ? halved : *source.image;
+        core = LargestOpaqueRect(picture);
+        texture = UploadImage(picture, core);
     } else if (source.packed != nullptr) {
         if (sideBySide_ && SplitRow(*source.packed, level) < 0) {
             if (SDL_Texture* started = StartSideBySide(source.packed, entry, level)) {
@@ -383,13 +382,16 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
     const int w = HalvedSide(packed->Width(), level), h = HalvedSide(packed->Height(), level);
     void* pixels = nullptr;
     int pitch = 0;
-    SDL_Texture* texture = LockedTexture(w, h, pixels, pitch);
+    // In the canvas pictures' order: a backdrop is drawn into them (a place in a camera's
+    // travel) as a plain copy of its rows.
+    SDL_Texture* texture = LockedTexture(w, h, pixels, pitch, SDL_PIXELFORMAT_ARGB8888);
     if (texture == nullptr)
         return nullptr;
-    auto lower = Worker().Start(packed, level, static_cast<uint8_t*>(pixels), pitch, split);
+    auto lower = Worker().Start(packed, level, static_cast<uint8_t*>(pixels), pitch, split, -1,
+                                UnpackWorker::When::Later, 0, true);
     PixelRect upperCore;
-    const bool upper =
-        UnpackInto(*packed, level, static_cast<uint8_t*>(pixels), pitch, upperCore, 0, split);
+    const bool upper = UnpackInto(*packed, level, static_cast<uint8_t*>(pixels), pitch,
+                                  upperCore, 0, split, 0, true);
     Worker().Finish(*lower);
     SDL_UnlockTexture(texture);
     if (!upper || !lower->ok) {
@@ -400,8 +402,29 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
     return texture;
 }
 
-SDL_Texture* SpriteTextures::LockedTexture(int width, int height, void*& pixels, int& pitch) {
-    SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+SDL_Texture* SpriteTextures::UploadImage(const RgbaImage& image, const PixelRect& core) {
+    // A large opaque picture (a backdrop) in the canvas pictures' order, as a split one is
+    // unpacked: drawn into them in a camera's travel, its rows are copied as they are.
+    const bool opaque = core == PixelRect{0, 0, image.Width(), image.Height()};
+    if (!canWarm_ || !opaque || size_t(image.Width()) * size_t(image.Height()) * 4 < LARGE_BYTES)
+        return UploadTexture(renderer_, image);
+    void* pixels = nullptr;
+    int pitch = 0;
+    SDL_Texture* texture =
+        LockedTexture(image.Width(), image.Height(), pixels, pitch, SDL_PIXELFORMAT_ARGB8888);
+    if (texture == nullptr)
+        return UploadTexture(renderer_, image);
+    const size_t row = size_t(image.Width()) * 4;
+    for (int y = 0; y < image.Height(); ++y)
+        RgbaToArgbRow(&image.Pixels()[size_t(y) * row], image.Width(),
+                      static_cast<uint8_t*>(pixels) + size_t(y) * size_t(pitch));
+    SDL_UnlockTexture(texture);
+    return texture;
+}
+
+SDL_Texture* SpriteTextures::LockedTexture(int width, int height, void*& pixels, int& pitch,
+                                           Uint32 format) {
+    SDL_Texture* texture = SDL_CreateTexture(renderer_, format,
                                              SDL_TEXTUREACCESS_STREAMING, width, height);
     if (texture == nullptr)
         return nullptr;

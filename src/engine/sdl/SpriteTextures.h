@@ -202,7 +202,10 @@ private:
     void Install(Pending& pending);
     // A streaming texture of that size, locked (its pixels to be written), blending and
     // filtering as sprites do; null when it cannot be made.
-    SDL_Texture* LockedTexture(int width, int height, void*& pixels, int& pitch);
+    // A picture's texture; `core` its opaque part.
+    SDL_Texture* UploadImage(const RgbaImage& image, const PixelRect& core);
+    SDL_Texture* LockedTexture(int width, int height, void*& pixels, int& pitch,
+                               Uint32 format = SDL_PIXELFORMAT_RGBA32);
     UnpackWorker& Worker();  // started when first needed
     // The rows of the packed picture halved `level` times, from source row `first` to `end`,
     // to `take` top to bottom; on a software renderer every other chunk is unpacked on a

@@ -33,7 +33,7 @@ UnpackWorker::~UnpackWorker() {
 std::shared_ptr<UnpackWorker::Job> UnpackWorker::Start(std::shared_ptr<const PackedImage> packed,
                                                        int level, uint8_t* pixels, int pitch,
                                                        int firstRow, int endRow, When when,
-                                                       int pixelsRow) {
+                                                       int pixelsRow, bool argb) {
     auto job = std::make_shared<Job>();
     job->packed = std::move(packed);
     job->level = level;
@@ -42,6 +42,7 @@ std::shared_ptr<UnpackWorker::Job> UnpackWorker::Start(std::shared_ptr<const Pac
     job->firstRow = firstRow;
     job->endRow = endRow;
     job->pixelsRow = pixelsRow;
+    job->argb = argb;
     job->done = job->finished.get_future().share();
     {
         std::lock_guard<std::mutex> lock(mutex_);
@@ -96,7 +97,7 @@ void UnpackWorker::Finish(Job& job) {
 
 void UnpackWorker::Execute(Job& job) {
     job.ok = UnpackInto(*job.packed, job.level, job.pixels, job.pitch, job.opaqueCore,
-                        job.firstRow, job.endRow, job.pixelsRow);
+                        job.firstRow, job.endRow, job.pixelsRow, job.argb);
 }
 
 void UnpackWorker::Run() {

@@ -31,6 +31,7 @@ public:
         int pitch = 0;
         int firstRow = 0, endRow = -1;
         int pixelsRow = 0;  // the row of the halved picture that `pixels` begins with
+        bool argb = false;  // written in ARGB8888 order (see UnpackInto)
         // Set by the worker, read once the job is done.
         bool ok = false;
         PixelRect opaqueCore;
@@ -54,7 +55,7 @@ public:
     enum class When { Later, Now };
     std::shared_ptr<Job> Start(std::shared_ptr<const PackedImage> packed, int level,
                                uint8_t* pixels, int pitch, int firstRow = 0, int endRow = -1,
-                               When when = When::Later, int pixelsRow = 0);
+                               When when = When::Later, int pixelsRow = 0, bool argb = false);
     static bool Done(const Job& job);
     // Waits until the job is done (at once when it was not started yet and is dropped).
     static void Wait(Job& job);

@@ -103,12 +103,17 @@ TEST(UploadPacked, DamagedBytesGiveNoTexture) {
 TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
     // One source gives a picture as it is, the other packed: every copy of it the same, and
     // the packed source is never asked for a whole picture. A tall opaque one is unpacked in
-    // two parts at once (this thread and the worker's), a translucent one in one pass.
-    RgbaImage opaque(300, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 300; ++x)
-            opaque.Set(x, y, {uint8_t(x), uint8_t(y), uint8_t((x * y) >> 6), 255});
-    for (const RgbaImage& note : {Sample(200, 120, 11), opaque}) {
+    // two parts at once (this thread and the worker's), a translucent one in one pass. A large
+    // opaque one (a backdrop) is made in the order of the canvas pictures it is drawn into,
+    // from packed rows and from a picture given as it is.
+    auto opaqueOf = [](int w, int h) {
+        RgbaImage opaque(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                opaque.Set(x, y, {uint8_t(x), uint8_t(y), uint8_t((x * y) >> 6), 255});
+        return opaque;
+    };
+    for (const RgbaImage& note : {Sample(200, 120, 11), opaqueOf(300, 200), opaqueOf(400, 330)}) {
         const int nw = note.Width(), nh = note.Height();
         const auto packed = std::make_shared<const PackedImage>(*PackedImage::Pack(note));
         SdlTest::SoftwareTarget target(nw, nh);
@@ -136,6 +141,13 @@ TEST(SpriteTextures, APackedPictureDrawsAsThePictureItself) {
             sideBySide.FinishPictures();
             ASSERT_NE(a.texture, nullptr);
             ASSERT_NE(b.texture, nullptr);
+            if (scale == 1.0f && nw * nh * 4 >= int(SpriteTextures::LARGE_BYTES)) {
+                for (SDL_Texture* t : {a.texture, b.texture}) {
+                    Uint32 format = 0;
+                    SDL_QueryTexture(t, &format, nullptr, nullptr, nullptr);
+                    EXPECT_EQ(format, Uint32(SDL_PIXELFORMAT_ARGB8888)) << nw << "x" << nh;
+                }
+            }
             EXPECT_EQ(b.width, nw);
             EXPECT_EQ(b.height, nh);
             int w = 0, h = 0;
