@@ -403,8 +403,8 @@ SDL_Texture* SpriteTextures::UnpackSplit(const std::shared_ptr<const PackedImage
 }
 
 SDL_Texture* SpriteTextures::UploadImage(const RgbaImage& image, const PixelRect& core) {
-    // A large opaque picture (a backdrop) in the canvas pictures' order, as a split one is
-    // unpacked: drawn into them in a camera's travel, its rows are copied as they are.
+    // As a split one is unpacked: drawn into canvas pictures in a camera's travel, its rows
+    // are copied as they are.
     const bool opaque = core == PixelRect{0, 0, image.Width(), image.Height()};
     if (!canWarm_ || !opaque || size_t(image.Width()) * size_t(image.Height()) * 4 < LARGE_BYTES)
         return UploadTexture(renderer_, image);

@@ -200,10 +200,11 @@ private:
     SDL_Texture* UnpackSplit(const std::shared_ptr<const PackedImage>& packed, int level,
                              PixelRect& core);
     void Install(Pending& pending);
-    // A streaming texture of that size, locked (its pixels to be written), blending and
-    // filtering as sprites do; null when it cannot be made.
-    // A picture's texture; `core` its opaque part.
+    // The texture of a picture given as it is, `core` its opaque part: a large wholly opaque
+    // one (a backdrop) in ARGB8888, the order of the canvas pictures it is painted into.
     SDL_Texture* UploadImage(const RgbaImage& image, const PixelRect& core);
+    // A streaming texture of that size and format, locked (its pixels to be written),
+    // blending and filtering as sprites do; null when it cannot be made.
     SDL_Texture* LockedTexture(int width, int height, void*& pixels, int& pitch,
                                Uint32 format = SDL_PIXELFORMAT_RGBA32);
     UnpackWorker& Worker();  // started when first needed
